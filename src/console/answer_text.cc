@@ -1,0 +1,103 @@
+// Answer text cleaning.
+#include "console/answer_text.h"
+
+namespace {
+
+// Windows-1252 characters of the bytes 0x80 to 0x9F; the five unassigned bytes
+// map to the C1 controls of the same value, as Windows maps them.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Returns the length of the valid UTF-8 sequence at bytes[i] and its code point,
+// or 0 when the bytes there are not one.
+size_t DecodeUtf8(const std::string& bytes, size_t i, char32_t* code) {
+  const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+  size_t length;
+  char32_t value, minimum;
+  if (lead < 0x80) {
+    *code = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F, minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F, minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07, minimum = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + length > bytes.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
+    if (!IsContinuation(c)) return 0;
+    value = (value << 6) | (c & 0x3F);
+  }
+  // Overlong forms, surrogates and values past Unicode are not UTF-8.
+  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0;
+  }
+  *code = value;
+  return length;
+}
+
+void AppendUtf8(char32_t code, std::string* out) {
+  if (code < 0x80) {
+    out->push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+bool AllowedInXml(char32_t code) {
+  if (code < 0x20) return code == '\t';
+  return code != 0xFFFE && code != 0xFFFF;
+}
+
+}  // namespace
+
+std::string CleanAnswer(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    char32_t code;
+    size_t length = DecodeUtf8(bytes, i, &code);
+    if (length == 0) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i]);
+      code = c >= 0xA0 ? c : kCp1252High[c - 0x80];
+      length = 1;
+    }
+    if (AllowedInXml(code)) AppendUtf8(code, &out);
+    i += length;
+  }
+  return out;
+}
+
+std::string LimitAnswer(const std::string& line, size_t limit) {
+  if (line.size() <= limit) return line;
+  size_t cut = limit;
+  // Back up to the start of a character that the cut would split, if it is UTF-8.
+  size_t start = cut;
+  while (start > 0 && cut - start < 3 &&
+         IsContinuation(static_cast<unsigned char>(line[start]))) {
+    --start;
+  }
+  char32_t code;
+  if (start < cut && DecodeUtf8(line, start, &code) > cut - start) cut = start;
+  return line.substr(0, cut);
+}

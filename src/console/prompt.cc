@@ -1,0 +1,90 @@
+// The pre-typed console prompt.
+#include "console/prompt.h"
+
+#include "console/answer_text.h"
+
+namespace {
+
+constexpr char kBlanks[] = " \t\n";
+constexpr char kTypeAheadFailed[] = "WriteConsoleInput failed (";
+constexpr char kInputEndedNotice[] =
+    " Input has ended: every remaining question keeps its stored value.";
+
+bool g_input_ended = false;
+
+}  // namespace
+
+void TrimBlanks(std::string* text) {
+  const size_t first = text->find_first_not_of(kBlanks);
+  if (first == std::string::npos) {
+    text->clear();
+    return;
+  }
+  text->erase(text->find_last_not_of(kBlanks) + 1);
+  text->erase(0, first);
+}
+
+std::vector<INPUT_RECORD> KeyRecords(const std::string& text) {
+  std::vector<INPUT_RECORD> records(2 * text.size());  // every byte zero
+  for (size_t i = 0; i < text.size(); ++i) {
+    const CHAR c = text[i];
+    const SHORT key = VkKeyScanA(c);
+    const WORD vk = static_cast<WORD>(key & 0xFF);
+    KEY_EVENT_RECORD& down = records[2 * i].Event.KeyEvent;
+    records[2 * i].EventType = KEY_EVENT;
+    down.bKeyDown = 1;
+    down.wRepeatCount = 1;
+    down.wVirtualKeyCode = vk;
+    down.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+    down.uChar.AsciiChar = c;
+    // Only Shift of the high byte counts; Ctrl and Alt are never set.
+    down.dwControlKeyState = (key & 0x0100) ? SHIFT_PRESSED : 0;
+    records[2 * i + 1] = records[2 * i];
+    records[2 * i + 1].Event.KeyEvent.bKeyDown = 0;
+  }
+  return records;
+}
+
+void TypeAhead(const std::string& text) {
+  std::vector<INPUT_RECORD> records = KeyRecords(text);
+  DWORD written = 0;
+  if (!WriteConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), records.data(),
+                          static_cast<DWORD>(records.size()), &written)) {
+    printf("%s%lu)\n", kTypeAheadFailed, static_cast<unsigned long>(GetLastError()));
+    fflush(stdout);
+  }
+}
+
+bool AskLine(const std::string& question, std::string* value) {
+  const std::string prompt = question + kPromptMark;
+  if (g_input_ended) {
+    PrintLine(prompt + *value);
+  } else {
+    fputs(prompt.c_str(), stdout);
+    fflush(stdout);
+    TypeAhead(Utf8ToConsole(*value));
+    std::string line;
+    if (ReadConsoleLine(prompt, &line)) {
+      *value = CleanAnswer(ConsoleToUtf8(LimitAnswer(line, kAnswerLimit)));
+    } else {
+      // Nothing stored may be lost because the input ran out: keep the value.
+      g_input_ended = true;
+      PrintLine(kInputEndedNotice);
+    }
+  }
+  TrimBlanks(value);
+  return !value->empty();
+}
+
+bool InputEnded() { return g_input_ended; }
+
+void UseAnswerInput(FILE* in) {
+  SetConsoleInput(in);
+  g_input_ended = false;
+}
+
+void PrintLine(const std::string& line) {
+  fputs(line.c_str(), stdout);
+  fputc('\n', stdout);
+  fflush(stdout);
+}

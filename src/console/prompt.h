@@ -1,0 +1,41 @@
+// One question on the console, with the value already stored typed into the input
+// line: Enter keeps it, editing changes it, erasing it gives an empty answer.
+#ifndef RALLYPLAN_CONSOLE_PROMPT_H_
+#define RALLYPLAN_CONSOLE_PROMPT_H_
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/console_input.h"
+
+// Printed behind every question.
+constexpr char kPromptMark[] = ":> ";
+// Longest answer kept, in bytes; the rest of a longer line is dropped.
+constexpr size_t kAnswerLimit = 100;
+
+// Removes the leading and trailing runs of space, TAB and line feed.
+void TrimBlanks(std::string* text);
+
+// Returns the key-down and key-up record of each character of `text`, in order.
+std::vector<INPUT_RECORD> KeyRecords(const std::string& text);
+
+// Writes the key events of `text` into the console input buffer in one write.
+// A failed write is reported on the console; the question then goes on without it.
+void TypeAhead(const std::string& text);
+
+// Asks `question` with *value pre-typed and puts the trimmed answer into *value.
+// Returns true when the answer is not empty. Once input has ended, every question
+// keeps its stored value, as if Enter were pressed on it.
+bool AskLine(const std::string& question, std::string* value);
+
+// Returns true once standard input has ended.
+bool InputEnded();
+
+// Answers the questions from `in` from now on, with input not ended.
+void UseAnswerInput(FILE* in);
+
+// Prints one console line and flushes it.
+void PrintLine(const std::string& line);
+
+#endif  // RALLYPLAN_CONSOLE_PROMPT_H_

@@ -1,0 +1,35 @@
+// Reading and writing the event document file, the organiser's only copy of the plan.
+#ifndef RALLYPLAN_DOCUMENT_EVENT_FILE_H_
+#define RALLYPLAN_DOCUMENT_EVENT_FILE_H_
+
+#include <tinyxml.h>
+
+#include <string>
+
+// Loads the document from the file name it was constructed with. Returns false
+// with the library's description of the failure in *err when the file is missing,
+// cannot be read, is empty or is not well-formed. *byte_order_mark tells whether
+// the file began with one, so that it can be written back.
+bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
+                       std::string* err);
+
+// Empties the document and gives it the declaration and the stylesheet instruction.
+void BeginNewDocument(TiXmlDocument* document);
+
+// Returns the bytes of the document as they are saved.
+std::string WriteEventDocument(const TiXmlDocument& document, bool byte_order_mark);
+
+// Saves the document under its file name: written to a temporary file beside it,
+// flushed to disk and renamed over the old file, whose permission bits it keeps.
+// Returns false with the reason in *err, leaving the old file as it was.
+bool SaveEventDocument(const TiXmlDocument& document, bool byte_order_mark,
+                       std::string* err);
+
+// Keeps the bytes of a file that could not be loaded under a new name beside it,
+// never over an earlier kept copy. Returns true with that name in *kept_name, or
+// with it empty when there was no file or nothing in it; false with the reason in
+// *err when no copy could be made.
+bool KeepUnreadableFile(const std::string& name, std::string* kept_name,
+                        std::string* err);
+
+#endif  // RALLYPLAN_DOCUMENT_EVENT_FILE_H_

@@ -1,0 +1,29 @@
+// Stand-in for the Windows shell's open action: xdg-open, started without a shell.
+#include "platform/shell_open.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+
+#include <cstdint>
+#include <cstring>
+
+extern char** environ;
+
+HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char*,
+                        const char*, int) {
+  if (!operation || strcmp(operation, "open") != 0 || !file) {
+    return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(2));
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The viewer is a program of its own: keep it off our terminal.
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char program[] = "xdg-open";
+  char* argv[] = {program, const_cast<char*>(file), nullptr};
+  pid_t pid;
+  const int err = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(err == 0 ? 42 : 2));
+}

@@ -1,0 +1,149 @@
+"""Runs the real rallyplan binary in a temporary folder, as an organiser would."""
+import os
+import re
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+BINARY = os.environ.get("RALLYPLAN", os.path.join(os.path.dirname(__file__), "../../build/rallyplan"))
+
+SEPARATOR = " - - - - - - - - - - - - - - - - -"
+FAILED_TYPE_AHEAD = "WriteConsoleInput failed (6)"
+
+
+def load_lines(name, error):
+    return ["Could not load test file '" + name, "'. Error='" + error, "'. Creating."]
+
+
+class RallyplanTest(unittest.TestCase):
+    """A temporary folder with the document, and a fake xdg-open that records its arguments."""
+
+    def setUp(self):
+        self._tmp = tempfile.TemporaryDirectory()
+        root = self._tmp.name
+        self.folder = os.path.join(root, "work")
+        os.mkdir(self.folder)
+        bin_dir = os.path.join(root, "bin")
+        os.mkdir(bin_dir)
+        self.viewer_log = os.path.join(root, "viewer.log")
+        viewer = os.path.join(bin_dir, "xdg-open")
+        with open(viewer, "w") as f:
+            f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\"; done >> '%s.part'\n"
+                    "mv '%s.part' '%s'\n" % (self.viewer_log, self.viewer_log, self.viewer_log))
+        os.chmod(viewer, 0o755)
+        self.env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ.get("PATH", ""), TZ="UTC")
+
+    def tearDown(self):
+        # A viewer still writing its record would make the clean-up fail.
+        deadline = time.time() + 2
+        while os.path.exists(self.viewer_log + ".part") and time.time() < deadline:
+            time.sleep(0.02)
+        shutil.rmtree(self._tmp.name, ignore_errors=True)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data.encode() if isinstance(data, str) else data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def run_rallyplan(self, answers, *args, **kwargs):
+        """Runs the binary with `answers` (lines) piped to it; returns the completed process."""
+        if isinstance(answers, (list, tuple)):
+            answers = "".join(a + "\n" for a in answers)
+        data = answers.encode() if isinstance(answers, str) else answers
+        return subprocess.run([BINARY] + list(args), input=data, cwd=self.folder, env=self.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60, **kwargs)
+
+    def console(self, result):
+        return result.stdout.decode("utf-8", "replace").split("\n")
+
+    def viewer_calls(self, expect_call=True):
+        """Returns the arguments the viewer got, or None when it was not started."""
+        deadline = time.time() + (10 if expect_call else 0.5)
+        while time.time() < deadline:
+            if os.path.exists(self.viewer_log):
+                with open(self.viewer_log) as f:
+                    return f.read().split("\n")[:-1]
+            time.sleep(0.02)
+        return None
+
+
+def screen_text(raw):
+    """What a terminal shows for `raw` output: carriage return, backspace and erase to the end
+    of the line are followed; other escape sequences are dropped."""
+    lines, row, col = [""], 0, 0
+    for token in re.findall(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b[()][0-9A-Za-z]|\x1b.|.", raw, re.S):
+        if token == b"\r":
+            col = 0
+        elif token == b"\n":
+            row += 1
+            col = 0
+            if row == len(lines):
+                lines.append("")
+        elif token == b"\b":
+            col = max(0, col - 1)
+        elif token == b"\x1b[K":
+            lines[row] = lines[row][:col]
+        elif token.startswith(b"\x1b") or token in (b"\x07",):
+            continue
+        else:
+            ch = token.decode("latin-1")
+            line = lines[row].ljust(col)
+            lines[row] = line[:col] + ch + line[col + 1:]
+            col += 1
+    return lines
+
+
+class Terminal:
+    """The binary on a pseudo-terminal, driven by keys."""
+
+    def __init__(self, test, *args):
+        import pty
+        master, slave = pty.openpty()
+        env = dict(test.env, TERM="xterm", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        self.process = subprocess.Popen([BINARY] + list(args), stdin=slave, stdout=slave,
+                                        stderr=slave, cwd=test.folder, env=env, start_new_session=True)
+        os.close(slave)
+        self.master = master
+        self.raw = b""
+
+    def expect(self, text, timeout=10):
+        deadline = time.time() + timeout
+        while text.encode() not in self.raw:
+            if not self._read(deadline - time.time()):
+                raise AssertionError("%r not shown; the screen reads:\n%s" % (text, "\n".join(screen_text(self.raw))))
+
+    def send(self, keys):
+        os.write(self.master, keys.encode() if isinstance(keys, str) else keys)
+
+    def finish(self, timeout=20):
+        deadline = time.time() + timeout
+        while self._read(deadline - time.time()):
+            pass
+        status = self.process.wait(timeout=max(1, deadline - time.time()))
+        os.close(self.master)
+        return status
+
+    def screen(self):
+        return screen_text(self.raw)
+
+    def _read(self, timeout):
+        if timeout <= 0:
+            return False
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 4096)
+        except OSError:
+            return False
+        self.raw += data
+        return bool(data)

@@ -1,0 +1,85 @@
+// Tests of the element field editors on small documents.
+#include "editors/field_editors.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+class FieldEditorsTest : public testing::Test {
+ protected:
+  // Asks `name` under the root of `xml` with `answers`; returns the root afterwards.
+  std::string Edit(const char* xml, const char* name, const std::string& answers,
+                   TiXmlElement** result = nullptr) {
+    TiXmlElement* root = Parse(&document_, xml);
+    ScriptedAnswers scripted(answers);
+    CaptureStdout();
+    TiXmlElement* element = EditText(TiXmlHandle(root), name, "Q");
+    output_ = GetCapturedStdout();
+    if (result) *result = element;
+    return Compact(*root);
+  }
+  TiXmlDocument document_;
+  std::string output_;
+};
+
+TEST_F(FieldEditorsTest, MissingElementIsAppendedOrLeavesNoTrace) {
+  EXPECT_EQ("<header><title>T</title><date>12 April</date></header>",
+            Edit("<header><title>T</title></header>", "date", "12 April\n"));
+  EXPECT_EQ("<header><title>T</title></header>",
+            Edit("<header><title>T</title></header>", "date", "\n"));
+}
+
+TEST_F(FieldEditorsTest, StoredTextKeptInPlaceOrErasedWithItsAttributes) {
+  TiXmlElement* element = nullptr;
+  EXPECT_EQ("<h><date>d</date><title>T</title></h>",
+            Edit("<h><date>d</date><title>T</title></h>", "date", "d\n", &element));
+  EXPECT_NE(nullptr, element);
+  EXPECT_EQ("<h><fuel position=\"after\">2</fuel></h>",
+            Edit("<h><fuel position=\"after\">1</fuel></h>", "fuel", "2\n"));
+  EXPECT_EQ("<h><t>T</t></h>",
+            Edit("<h><fuel position=\"after\">1<x/></fuel><t>T</t></h>", "fuel", "  \n",
+                 &element));
+  EXPECT_EQ(nullptr, element);
+}
+
+TEST_F(FieldEditorsTest, OnlyALeadingTextIsTheStoredValue) {
+  TiXmlDocument document;
+  TiXmlElement* root = Parse(&document, "<r><a><!--c-->text</a><b>one<i/>two</b></r>");
+  EXPECT_EQ("", StoredValue(root->FirstChildElement("a")));
+  EXPECT_EQ("one", StoredValue(root->FirstChildElement("b")));
+  EXPECT_EQ("<h><a>new</a></h>", Edit("<h><a><!--c-->text<x/></a></h>", "a", "new\n"));
+}
+
+TEST(ChildElement, LookupStopsAtTheFirstChildNodeOfThatValue) {
+  TiXmlDocument document;
+  TiXmlElement* root = Parse(&document, "<h>date<date>real</date></h>");
+  TiXmlElement* found = ChildElement(TiXmlHandle(root), "date");
+  EXPECT_EQ(nullptr, found->FirstChild());
+  EXPECT_EQ(found, root->LastChild());
+  EXPECT_EQ("<h>date<date>real</date><date /></h>", Compact(*root));
+}
+
+TEST(ChildElement, EmptyingKeepsPlaceAndAttributes) {
+  TiXmlDocument document;
+  TiXmlElement* root = Parse(&document, "<c><number a=\"1\">Check 2<b/></number><x/></c>");
+  TiXmlHandle place(nullptr);
+  TiXmlElement* number = ChildElement(TiXmlHandle(root), "number", &place, true);
+  EXPECT_EQ(number, place.ToElement());
+  EXPECT_EQ("<c><number a=\"1\" /><x /></c>", Compact(*root));
+}
+
+TEST(NextElement, StepsOverOtherNodesOrAppendsBehindEveryChild) {
+  TiXmlDocument document;
+  TiXmlElement* root =
+      Parse(&document, "<checks><check>1</check><!--c--><x/><check>2</check><y/></checks>");
+  TiXmlHandle checks(root);
+  TiXmlElement* first = root->FirstChildElement("check");
+  TiXmlElement* second = NextElement(checks, first, "check");
+  EXPECT_EQ("2", StoredValue(second));
+  TiXmlElement* third = NextElement(checks, second, "check");
+  EXPECT_EQ(third, root->LastChild()) << "behind <y/>, not right behind the current one";
+  EXPECT_EQ(nullptr, third->FirstChild());
+}

@@ -1,0 +1,29 @@
+// Helpers for the unit tests: scripted answers and documents from short XML texts.
+#ifndef RALLYPLAN_TESTS_TEST_SUPPORT_H_
+#define RALLYPLAN_TESTS_TEST_SUPPORT_H_
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <string>
+
+// Answers the questions from `answers`, one line each, while it lives; then
+// standard input again.
+class ScriptedAnswers {
+ public:
+  explicit ScriptedAnswers(const std::string& answers);
+  ~ScriptedAnswers();
+  // Returns what has not been read yet.
+  std::string Unread();
+
+ private:
+  FILE* stream_;
+};
+
+// Returns the node written without indentation or line breaks.
+std::string Compact(const TiXmlNode& node);
+
+// Parses `xml` into *document and returns its root element.
+TiXmlElement* Parse(TiXmlDocument* document, const char* xml);
+
+#endif  // RALLYPLAN_TESTS_TEST_SUPPORT_H_
