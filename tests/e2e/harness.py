@@ -115,11 +115,12 @@ class Terminal:
         self.master = master
         self.raw = b""
 
-    def expect(self, text, timeout=10):
+    def expect(self, text, timeout=10, times=1):
+        """Waits until the screen shows `text` (at least `times` times)."""
         deadline = time.time() + timeout
-        while text.encode() not in self.raw:
+        while "\n".join(self.screen()).count(text) < times:
             if not self._read(deadline - time.time()):
-                raise AssertionError("%r not shown; the screen reads:\n%s" % (text, "\n".join(screen_text(self.raw))))
+                raise AssertionError("%r not shown; the screen reads:\n%s" % (text, "\n".join(self.screen())))
 
     def send(self, keys):
         os.write(self.master, keys.encode() if isinstance(keys, str) else keys)

@@ -1,0 +1,130 @@
+// The check loop: timing, opening times, totals and check details.
+#include "wizard/check_loop.h"
+
+#include <string>
+
+#include "console/prompt.h"
+#include "document/names.h"
+#include "editors/field_editors.h"
+#include "editors/list_editors.h"
+#include "wizard/schedule.h"
+
+namespace {
+
+constexpr char kDistanceQuestion[] = "How far to this check [km]? ";
+constexpr char kSpeedQuestion[] = "At what avg speed [kph]?    ";
+constexpr char kTimeQuestion[] = "OR how long to ride [[m]mm]?";
+constexpr char kLocationQuestion[] = "Where is this check set up? ";
+constexpr char kFuelQuestion[] = "Enter Fuel Dump number      ";
+constexpr char kPositionQuestion[] = "Fuel is ['before','after'] check ?";
+constexpr char kTerrainQuestion[] = "What is the terrain like?   ";
+constexpr char kTtQuestion[] = "Which TT is in this section?";
+constexpr char kWarningQuestion[] = "Be careful here because...  ";
+constexpr char kGradeQuestion[] = "Which grade finishes here?  ";
+
+int NumberIn(const TiXmlElement* element) {
+  return ReadNumber(StoredValue(element).c_str());
+}
+
+void AskFuel(TiXmlHandle check) {
+  TiXmlElement* fuel = EditText(check, kFuel, kFuelQuestion);
+  if (!fuel) return;
+  const char* stored = fuel->Attribute(kPosition);
+  std::string position = stored ? stored : "";
+  // An erased position keeps the old one: only an answer changes it.
+  if (AskLine(kPositionQuestion, &position)) fuel->SetAttribute(kPosition, position);
+}
+
+void AskDescription(TiXmlHandle check) {
+  TiXmlElement* description = ChildElement(check, kDescription);
+  TiXmlHandle section(description);
+  EditText(section, kGeneral, kTerrainQuestion);
+  EditTextList(section, kTt, kTtQuestion);
+  EditTextList(section, kWarning, kWarningQuestion);
+  if (!description->FirstChild()) check.ToNode()->RemoveChild(description);
+}
+
+void AskFinish(TiXmlHandle check, const CheckLoopState& state) {
+  TiXmlElement* finish = ChildElement(check, kFinish);
+  TiXmlHandle grade_finish(finish);
+  if (!EditText(grade_finish, kGrade, kGradeQuestion)) {
+    check.ToNode()->RemoveChild(finish);
+    return;
+  }
+  const std::string total_time = TotalTimeText(state.clock, state.total_minutes);
+  ReplaceText(grade_finish, kTime, total_time);
+  PrintLine(" Total time so far " + total_time);
+  const std::string total_distance = std::to_string(state.total_distance);
+  ReplaceText(grade_finish, kDistance, total_distance);
+  PrintLine(" Total distance so far " + total_distance);
+}
+
+}  // namespace
+
+int ExchangeSpeedAndTime(TiXmlHandle check, int distance) {
+  // Each answer is compared with the other value as last read in this check,
+  // never with what the document held.
+  double speed_read = 0.0;
+  double time_read = 0.0;
+  int minutes = 0;
+  bool repeat = true;
+  while (repeat) {
+    if (TiXmlElement* average = EditText(check, kAverage, kSpeedQuestion)) {
+      speed_read = NumberIn(average);
+      minutes = PerHour(distance, speed_read);
+      if (minutes == WholeNumber(time_read + 0.5)) {
+        repeat = false;
+      } else {
+        ReplaceText(check, kTime, std::to_string(minutes));
+        PrintLine(" This will take " + std::to_string(minutes) + " minutes");
+      }
+    }
+    if (repeat) {
+      if (TiXmlElement* time = EditText(check, kTime, kTimeQuestion)) {
+        time_read = NumberIn(time);
+        const int speed = PerHour(distance, time_read);
+        if (speed == WholeNumber(speed_read + 0.5)) {
+          repeat = false;
+        } else {
+          ReplaceText(check, kAverage, std::to_string(speed));
+          PrintLine(" Average Speed is " + std::to_string(speed) + " kph");
+        }
+      }
+    }
+    // With no one left to answer, the stored values would never come to agree.
+    if (InputEnded()) break;
+  }
+  return minutes;
+}
+
+void AskCheckDetails(TiXmlHandle check, const CheckLoopState& state) {
+  EditText(check, kLocation, kLocationQuestion);
+  AskFuel(check);
+  AskDescription(check);
+  AskFinish(check, state);
+}
+
+TiXmlElement* RunCheckLoop(TiXmlHandle checks, CheckLoopState* state) {
+  for (;;) {
+    TiXmlHandle check = state->check;
+    TiXmlElement* distance = EditText(check, kDistance, kDistanceQuestion);
+    if (!distance) return check.ToElement();
+    LabelCheck(check, state->counter);
+    const int km = NumberIn(distance);
+    const int minutes = ExchangeSpeedAndTime(check, km);
+    state->total_minutes = AddSaturated(state->total_minutes, minutes);
+    state->total_distance = AddSaturated(state->total_distance, km);
+    // Past the calendar's range the clock stays where it was.
+    AdvanceClock(&state->clock, minutes);
+    const std::string open = ClockText(state->clock);
+    ReplaceText(check, kOpen, open);
+    PrintLine(" Check opens at " + open);
+
+    AskCheckDetails(check, *state);
+
+    NextElement(checks, check.ToElement(), kCheck, &state->check);
+    PrintSeparator();
+    state->counter = AddSaturated(state->counter, 1);
+    PrintCheckBanner(state->counter);
+  }
+}

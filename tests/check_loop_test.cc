@@ -1,0 +1,184 @@
+// Tests of the check loop: the speed and ride-time exchange, the clock, the totals
+// and the check details, driven by scripted answers.
+#include "wizard/check_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "test_support.h"
+#include "wizard/schedule.h"
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+constexpr char kNoDetails[] = "\n\n\n\n\n\n";  // location, fuel, terrain, TT, warning, grade
+
+class CheckLoopTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  TiXmlHandle Load(const char* xml) { return TiXmlHandle(Parse(&document_, xml)); }
+  std::string Root() { return Compact(*document_.RootElement()); }
+  // Runs the loop over the checks of `xml` from the first check, the clock at
+  // `start` today; returns the console.
+  std::string RunLoop(const char* xml, const char* start, const std::string& answers) {
+    TiXmlHandle checks = Load(xml);
+    state_.check = TiXmlHandle(checks.FirstChild("check").ToElement());
+    state_.clock = StartClock(time(nullptr), start);
+    ScriptedAnswers scripted(answers);
+    CaptureStdout();
+    last_ = RunCheckLoop(checks, &state_);
+    return GetCapturedStdout();
+  }
+  TiXmlDocument document_;
+  CheckLoopState state_;
+  TiXmlElement* last_ = nullptr;
+};
+
+TEST_F(CheckLoopTest, SpeedAndRideTimeExchange) {
+  struct {
+    const char* name;
+    const char* check;
+    int distance;
+    const char* answers;
+    int minutes;
+    const char* after;
+    const char* reports;
+  } const kCases[] = {
+      {"accepted as offered", "<check />", 20, "30\n40\n", 40,
+       "<check><average>30</average><time>40</time></check>", " This will take 40 minutes\n"},
+      {"stored time still rewritten in the first pass", "<check><time>40</time></check>", 20,
+       "30\n40\n", 40, "<check><time>40</time><average>30</average></check>",
+       " This will take 40 minutes\n"},
+      {"speed erased, ride time given", "<check><average>30</average></check>", 20,
+       "\n50\n24\n", 50, "<check><time>50</time><average>24</average></check>",
+       " Average Speed is 24 kph\n"},
+      {"ride time typed that gives the same speed", "<check />", 100, "30\n203\n", 200,
+       "<check><average>30</average><time>203</time></check>", " This will take 200 minutes\n"},
+      {"one minute", "<check />", 1, "50\n1\n60\n", 1,
+       "<check><average>60</average><time>1</time></check>",
+       " This will take 1 minutes\n Average Speed is 60 kph\n"},
+      {"distance 0 asks no ride time", "<check><time>old</time></check>", 0, "30\n", 0,
+       "<check><time>old</time><average>30</average></check>", ""},
+      {"speed 0", "<check />", 20, "0\n", 0, "<check><average>0</average></check>", ""},
+      {"speed without digits", "<check />", 20, "fast\n", 0, "<check><average>fast</average></check>",
+       ""},
+      {"ride time 1:30 reads as 1", "<check />", 20, "\n1:30\n1200\n", 1,
+       "<check><time>1:30</time><average>1200</average></check>", " Average Speed is 1200 kph\n"},
+      {"input ends with nothing to agree on", "<check />", 20, "", 0, "<check />", ""},
+      {"input ends after a ride time", "<check><time>40</time></check>", 20, "", 0,
+       "<check><time>40</time><average>30</average></check>", " Average Speed is 30 kph\n"},
+  };
+  for (const auto& c : kCases) {
+    TiXmlHandle check = Load(c.check);
+    ScriptedAnswers answers(c.answers);
+    CaptureStdout();
+    EXPECT_EQ(c.minutes, ExchangeSpeedAndTime(check, c.distance)) << c.name;
+    std::string console = GetCapturedStdout();
+    std::string reports;
+    for (size_t at = 0; (at = console.find("\n ", at)) != std::string::npos; ++at) {
+      const size_t end = console.find('\n', at + 1);
+      if (console.compare(at + 1, 8, " Input h") != 0) reports += console.substr(at + 1, end - at);
+    }
+    EXPECT_EQ(c.after, Root()) << c.name;
+    EXPECT_EQ(c.reports, reports) << c.name;
+    EXPECT_EQ("", answers.Unread()) << c.name;
+  }
+}
+
+TEST_F(CheckLoopTest, ClockRollsOverMidnight) {
+  const std::string console = RunLoop("<checks><check /></checks>", "23:50",
+                                      std::string("20\n60\n20\n") + kNoDetails + "\n");
+  EXPECT_NE(std::string::npos, console.find(" Check opens at 00:10\n"));
+  EXPECT_EQ("<checks><check><distance>20</distance><number>Check 1</number><average>60</average>"
+            "<time>20</time><open>00:10</open></check><check /></checks>",
+            Root());
+  EXPECT_EQ(0, state_.clock.tm_hour);
+  EXPECT_EQ(2, state_.counter);
+}
+
+TEST_F(CheckLoopTest, TotalsAtAFinishingCheckIncludeThatCheck) {
+  const std::string console = RunLoop(
+      "<checks><check /></checks>", "8:30",
+      "20\n30\n40\nGate\n\n\n\n\nJuniors\n"
+      "12.5\n60\n12\nFarm\n\n\n\n\nSeniors\n"
+      "\n");
+  EXPECT_EQ(
+      "<checks>"
+      "<check><distance>20</distance><number>Check 1</number><average>30</average><time>40</time>"
+      "<open>09:10</open><location>Gate</location>"
+      "<finish><grade>Juniors</grade><time>00:40</time><distance>20</distance></finish></check>"
+      "<check><distance>12.5</distance><number>Check 2</number><average>60</average>"
+      "<time>12</time><open>09:22</open><location>Farm</location>"
+      "<finish><grade>Seniors</grade><time>00:52</time><distance>32</distance></finish></check>"
+      "<check /></checks>",
+      Root());
+  EXPECT_NE(std::string::npos,
+            console.find(" Total time so far 00:52\n Total distance so far 32\n"));
+  EXPECT_EQ(52, state_.total_minutes);
+  EXPECT_EQ(32, state_.total_distance);
+  EXPECT_EQ(last_, document_.RootElement()->LastChild());
+}
+
+TEST_F(CheckLoopTest, ConsoleOfOneCheck) {
+  const std::string console =
+      RunLoop("<checks><check /></checks>", "8:30",
+              "20\n30\n40\nGate\n1\nafter\nForest\n1\n\n\nJuniors\n\n");
+  const char* kQ = ":> WriteConsoleInput failed (6)\n";
+  EXPECT_EQ(std::string("How far to this check [km]? ") + kQ + "At what avg speed [kph]?    " + kQ +
+                " This will take 40 minutes\n" + "OR how long to ride [[m]mm]?" + kQ +
+                " Check opens at 09:10\n" + "Where is this check set up? " + kQ +
+                "Enter Fuel Dump number      " + kQ + "Fuel is ['before','after'] check ?" + kQ +
+                "What is the terrain like?   " + kQ + "Which TT is in this section?" + kQ +
+                "Which TT is in this section?" + kQ + "Be careful here because...  " + kQ +
+                "Which grade finishes here?  " + kQ + " Total time so far 00:40\n" +
+                " Total distance so far 20\n" + " - - - - - - - - - - - - - - - - -\n" +
+                " *** Check 2 ***\n" + "How far to this check [km]? " + kQ,
+            console);
+}
+
+TEST_F(CheckLoopTest, CheckDetails) {
+  struct {
+    const char* name;
+    const char* check;
+    const char* answers;
+    const char* after;
+    bool position_asked;
+  } const kCases[] = {
+      {"fuel erased", "<check><fuel position=\"after\">1</fuel></check>", "\n\n\n\n\n\n",
+       "<check />", false},
+      {"position erased keeps the old one", "<check><fuel position=\"after\">1</fuel></check>",
+       "\n2\n\n\n\n\n\n", "<check><fuel position=\"after\">2</fuel></check>", true},
+      {"position erased on a new fuel writes none", "<check />", "\n2\n\n\n\n\n\n",
+       "<check><fuel>2</fuel></check>", true},
+      {"any word is a position", "<check />", "\n2\nleft of the gate\n\n\n\n\n",
+       "<check><fuel position=\"left of the gate\">2</fuel></check>", true},
+      {"no terrain, TT or warning removes the section",
+       "<check><description><general>Mud</general><tt>3</tt></description></check>",
+       "\n\n\n\n\n\n", "<check />", false},
+      {"a warning keeps it", "<check />", "\n\n\n\nRocks\n\n\n",
+       "<check><description><warning>Rocks</warning></description></check>", false},
+      {"grade erased removes the whole finish",
+       "<check><finish><grade>J</grade><time>01:00</time><distance>9</distance></finish></check>",
+       "\n\n\n\n\n\n", "<check />", false},
+  };
+  CheckLoopState state;
+  state.clock = StartClock(time(nullptr), "8:30");
+  for (const auto& c : kCases) {
+    TiXmlHandle check = Load(c.check);
+    ScriptedAnswers answers(c.answers);
+    CaptureStdout();
+    AskCheckDetails(check, state);
+    const std::string console = GetCapturedStdout();
+    EXPECT_EQ(c.after, Root()) << c.name;
+    EXPECT_EQ(c.position_asked, console.find("Fuel is") != std::string::npos) << c.name;
+    EXPECT_EQ("", answers.Unread()) << c.name;
+  }
+}
+
+}  // namespace

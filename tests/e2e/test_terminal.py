@@ -1,0 +1,37 @@
+"""The pre-typed prompt on a real terminal."""
+from harness import FAILED_TYPE_AHEAD, RallyplanTest, Terminal, unittest
+
+
+class Terminals(RallyplanTest):
+    def test_pre_typed_value_shows_and_enter_keeps_it(self):
+        self.write("rallyplan.xml", "<event><header><date>12 April</date></header><checks/></event>")
+        term = Terminal(self)
+        term.expect("Event Date?                 :> 12 April")
+        term.send("\r")
+        term.expect("Event Title?")
+        term.send(b"\x04")  # Ctrl-D: input ends, the rest keep their values
+        self.assertEqual(0, term.finish())
+        self.assertNotIn(FAILED_TYPE_AHEAD, "\n".join(term.screen()))
+        self.assertIn(b"<date>12 April</date>", self.read("rallyplan.xml"))
+
+    def test_ctrl_u_erases_and_editing_changes(self):
+        self.write("rallyplan.xml",
+                   "<event><header><date>12 April</date><title>Quarry</title></header><checks/></event>")
+        term = Terminal(self)
+        term.expect(":> 12 April")
+        term.send(b"\x15\r")  # Ctrl-U, Enter
+        term.expect("Event Title?                :> Quarry")
+        term.send(b"\x7f\x7f\x7fy Run\r")  # three backspaces, then typed
+        term.expect("Which Series?")
+        screen = term.screen()
+        self.assertIn("Event Date?                 :> ", screen, "the question stays on screen")
+        self.assertIn("Event Title?                :> Quay Run", screen)
+        term.send(b"\x04")
+        term.finish()
+        document = self.read("rallyplan.xml")
+        self.assertNotIn(b"<date>", document)
+        self.assertIn(b"<title>Quay Run</title>", document)
+
+
+if __name__ == "__main__":
+    unittest.main()
