@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ make cmake pkg-config libtinyxml-dev libreadline-dev xdg-utils)
 if [ "${1:-run}" = test ]; then
-  packages+=(googletest libgtest-dev python3 tzdata libxml2-utils clang libclang-rt-14-dev)
+  packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev)
 fi
 
 missing=()

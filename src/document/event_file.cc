@@ -193,6 +193,12 @@ std::string WriteEventDocument(const TiXmlDocument& document, bool byte_order_ma
 bool SaveEventDocument(const TiXmlDocument& document, bool byte_order_mark,
                        std::string* err) {
   const std::string& name = document.ValueStr();
+  // A rename would replace a file the organiser made read-only; writing in
+  // place would fail, so the save fails as that would.
+  if (access(name.c_str(), F_OK) == 0 && access(name.c_str(), W_OK) != 0) {
+    *err = strerror(EACCES);
+    return false;
+  }
   const std::string bytes = WriteEventDocument(document, byte_order_mark);
   const std::string directory = DirectoryOf(name);
   const size_t slash = name.rfind('/');

@@ -20,8 +20,9 @@ void BeginNewDocument(TiXmlDocument* document);
 std::string WriteEventDocument(const TiXmlDocument& document, bool byte_order_mark);
 
 // Saves the document under its file name: written to a temporary file beside it,
-// flushed to disk and renamed over the old file, whose permission bits it keeps.
-// Returns false with the reason in *err, leaving the old file as it was.
+// flushed to disk and renamed over the old file, whose permission bits it keeps;
+// a file that may not be written is not replaced. Returns false with the reason
+// in *err, leaving the old file as it was.
 bool SaveEventDocument(const TiXmlDocument& document, bool byte_order_mark,
                        std::string* err);
 

@@ -105,10 +105,10 @@ def screen_text(raw):
 class Terminal:
     """The binary on a pseudo-terminal, driven by keys."""
 
-    def __init__(self, test, *args):
+    def __init__(self, test, *args, locale="C.UTF-8", **env):
         import pty
         master, slave = pty.openpty()
-        env = dict(test.env, TERM="xterm", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        env = dict(test.env, TERM="xterm", LANG=locale, LC_ALL=locale, **env)
         self.process = subprocess.Popen([BINARY] + list(args), stdin=slave, stdout=slave,
                                         stderr=slave, cwd=test.folder, env=env, start_new_session=True)
         os.close(slave)

@@ -1,4 +1,7 @@
 """The pre-typed prompt on a real terminal."""
+import os
+import subprocess
+
 from harness import FAILED_TYPE_AHEAD, RallyplanTest, Terminal, unittest
 
 
@@ -31,6 +34,28 @@ class Terminals(RallyplanTest):
         document = self.read("rallyplan.xml")
         self.assertNotIn(b"<date>", document)
         self.assertIn(b"<title>Quay Run</title>", document)
+
+
+class Latin1Terminal(RallyplanTest):
+    def test_answers_are_converted_to_utf8_and_stored_values_back(self):
+        locales = os.path.join(self.folder, "..", "locales")
+        os.mkdir(locales)
+        made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
+                               os.path.join(locales, "en_US.ISO-8859-1")],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertIn(made.returncode, (0, 1), "localedef warnings are fine")
+        self.write("rallyplan.xml",
+                   "<event><header><date>x</date><title>Caf\u00e9</title></header><checks/></event>")
+        term = Terminal(self, locale="en_US.ISO-8859-1", LOCPATH=locales)
+        term.expect("Event Date?                 :> x")
+        term.send(b"\x15Gr\xfcn\r")
+        term.expect("Event Title?                :> Caf\u00e9")  # one byte on a Latin-1 screen
+        self.assertIn(b"Caf\xe9", term.raw)
+        term.send(b"\r\x04")
+        self.assertEqual(0, term.finish())
+        document = self.read("rallyplan.xml")
+        self.assertIn("<date>Gr\u00fcn</date>".encode(), document)
+        self.assertIn("<title>Caf\u00e9</title>".encode(), document)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,70 @@
+// Fuzz target: arbitrary bytes as an event document and a script of answers, run
+// through the whole wizard. Every run must end, save, and leave a file that loads.
+//
+// Input: the document's bytes, a NUL byte, then the answers (one line each).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/prompt.h"
+#include "document/event_file.h"
+#include "wizard/wizard.h"
+
+namespace {
+
+std::string g_folder;
+
+void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
+  FILE* f = fopen(name.c_str(), "wb");
+  if (!f || fwrite(data, 1, size, f) != size || fclose(f) != 0) abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Memory-backed where there is such a folder: every run saves and syncs.
+  char shm_folder[] = "/dev/shm/rallyplan-fuzz-XXXXXX";
+  char tmp_folder[] = "/tmp/rallyplan-fuzz-XXXXXX";
+  const char* folder = mkdtemp(shm_folder);
+  if (!folder) folder = mkdtemp(tmp_folder);
+  if (!folder) abort();
+  g_folder = folder;
+  setenv("TZ", "UTC", 1);
+  // The dialogue is of no interest here, only what it does to the file; the
+  // fuzzer reports on standard error.
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, STDOUT_FILENO);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  size_t split = 0;
+  while (split < size && data[split] != 0) ++split;
+  const std::string name = g_folder + "/event.xml";
+  const std::string kept = name + ".unreadable";
+  unlink(kept.c_str());
+  WriteFile(name, data, split);
+
+  const size_t answers_size = split < size ? size - split - 1 : 0;
+  FILE* answers = tmpfile();
+  if (!answers) abort();
+  if (answers_size) fwrite(data + split + 1, 1, answers_size, answers);
+  rewind(answers);
+  UseAnswerInput(answers);
+
+  TiXmlDocument document(name);
+  // 2026-04-12 14:37:45 UTC.
+  if (RunWizard(&document, 1776004665, false) != 0) abort();
+  UseAnswerInput(stdin);
+  fclose(answers);
+
+  TiXmlDocument saved(name);
+  bool byte_order_mark;
+  std::string err;
+  if (!LoadEventDocument(&saved, &byte_order_mark, &err)) abort();
+  return 0;
+}
