@@ -3,7 +3,7 @@
 # (everything the tests need as well). Nothing is installed when all are there.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libtinyxml-dev libreadline-dev xdg-utils)
+packages=(g++ make cmake pkg-config libtinyxml-dev libreadline-dev libxslt1-dev xdg-utils)
 if [ "${1:-run}" = test ]; then
   packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev)
 fi

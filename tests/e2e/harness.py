@@ -22,8 +22,7 @@ class RallyplanTest(unittest.TestCase):
     """A temporary folder with the document, and a fake xdg-open that records its arguments."""
 
     def setUp(self):
-        self._tmp = tempfile.TemporaryDirectory()
-        root = self._tmp.name
+        self._root = root = tempfile.mkdtemp(prefix="rallyplan-")
         self.folder = os.path.join(root, "work")
         os.mkdir(self.folder)
         bin_dir = os.path.join(root, "bin")
@@ -41,7 +40,7 @@ class RallyplanTest(unittest.TestCase):
         deadline = time.time() + 2
         while os.path.exists(self.viewer_log + ".part") and time.time() < deadline:
             time.sleep(0.02)
-        shutil.rmtree(self._tmp.name, ignore_errors=True)
+        shutil.rmtree(self._root, ignore_errors=True)
 
     def path(self, name):
         return os.path.join(self.folder, name)
