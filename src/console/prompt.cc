@@ -86,5 +86,7 @@ void UseAnswerInput(FILE* in) {
 void PrintLine(const std::string& line) {
   fputs(line.c_str(), stdout);
   fputc('\n', stdout);
-  fflush(stdout);
+  // Once input has ended nobody answers, so there is no one to flush each line
+  // for; a terminal still gets every line, its output being line-buffered.
+  if (!g_input_ended) fflush(stdout);
 }

@@ -35,7 +35,7 @@ bool InputEnded();
 // Answers the questions from `in` from now on, with input not ended.
 void UseAnswerInput(FILE* in);
 
-// Prints one console line and flushes it.
+// Prints one console line and flushes it (while anyone may still answer).
 void PrintLine(const std::string& line);
 
 #endif  // RALLYPLAN_CONSOLE_PROMPT_H_

@@ -39,6 +39,7 @@ bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark) {
   PrintLine(kCreating);
   std::string kept;
   if (!KeepUnreadableFile(name, &kept, &err)) {
+    fflush(stdout);
     fprintf(stderr, "Could not keep a copy of '%s': %s; it was left as it was.\n",
             name.c_str(), err.c_str());
     return false;
@@ -112,6 +113,7 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
 
   std::string err;
   if (!SaveEventDocument(*document, byte_order_mark, &err)) {
+    fflush(stdout);
     fprintf(stderr, "Could not save '%s': %s; the file there was left as it was.\n",
             document->Value(), err.c_str());
     return 1;

@@ -1,0 +1,76 @@
+// In-process figures for large events: load plus save alone, and a whole wizard
+// run with input ended at once, on the documents that bench/run writes.
+//
+// Usage: rallyplan_bench --documents=DIR --benchmark_out=FILE [other flags of
+// Google Benchmark]; DIR holds event-N.xml for each size N. The figures go to
+// FILE: standard output takes the wizard's dialogue, and is thrown away.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/prompt.h"
+#include "document/event_file.h"
+#include "wizard/wizard.h"
+
+namespace {
+
+std::string g_documents = ".";
+
+std::string Document(int checks) {
+  return g_documents + "/event-" + std::to_string(checks) + ".xml";
+}
+
+void BM_LoadAndSave(benchmark::State& state) {
+  const std::string name = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TiXmlDocument document(name);
+    bool bom = false;
+    std::string err;
+    if (!LoadEventDocument(&document, &bom, &err) || !SaveEventDocument(document, bom, &err)) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_WizardInputEnded(benchmark::State& state) {
+  const std::string name = Document(static_cast<int>(state.range(0)));
+  FILE* no_input = fopen("/dev/null", "r");
+  for (auto _ : state) {
+    UseAnswerInput(no_input);
+    TiXmlDocument document(name);
+    if (RunWizard(&document, 1776004665, false) != 0) {
+      state.SkipWithError("the run failed");
+      break;
+    }
+  }
+  UseAnswerInput(stdin);
+  fclose(no_input);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int checks : {10, 100, 1000, 10000}) b->Arg(checks);
+  b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_LoadAndSave)->Apply(Sizes);
+BENCHMARK(BM_WizardInputEnded)->Apply(Sizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (strncmp(argv[i], "--documents=", 12) == 0) g_documents = argv[i] + 12;
+  }
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, STDOUT_FILENO);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
