@@ -25,19 +25,20 @@
         <style>
           @page { size: A4; margin: 12mm; }
           html { background: #fff; color: #000; }
-          body { font: 9.5pt/1.3 "DejaVu Sans", Arial, Helvetica, sans-serif; margin: 0 auto;
-                 padding: 8px; max-width: 186mm; box-sizing: border-box; }
+          body { font: 9pt/1.3 "DejaVu Sans", Arial, Helvetica, sans-serif; margin: 0 auto;
+                 padding: 8px; max-width: 186mm; box-sizing: border-box;
+                 overflow-wrap: anywhere; word-wrap: break-word; }
           h1 { font-size: 16pt; margin: 0 0 2px; }
           h2 { font-size: 11pt; margin: 14px 0 4px; }
           p { margin: 0 0 3px; }
           table { width: 100%; border-collapse: collapse; table-layout: fixed; margin-bottom: 6px; }
-          th, td { border: 1px solid #000; padding: 2px 3px; vertical-align: top; text-align: left;
-                   overflow-wrap: anywhere; word-wrap: break-word; }
-          th { font-weight: bold; background: #e8e8e8; }
+          th, td { border: 1px solid #000; padding: 2px 3px; vertical-align: top; text-align: left; }
+          th { font-weight: bold; background: #e8e8e8; overflow-wrap: normal; }
           td.number, th.number { text-align: right; }
+          td.time { white-space: nowrap; }
           thead { display: table-header-group; }
           tr { break-inside: avoid; page-break-inside: avoid; }
-          tr.finish td { font-weight: bold; }
+          tr.finish td { font-weight: bold; border-top-width: 2px; border-bottom-width: 2px; }
           @media print {
             body { padding: 0; max-width: none; }
             th { background: none; border-bottom: 2px solid #000; }
@@ -61,16 +62,16 @@
           <h2>Checks</h2>
           <table class="checks">
             <colgroup>
-              <col style="width: 5%"/><col style="width: 13%"/><col style="width: 5%"/>
-              <col style="width: 6%"/><col style="width: 6%"/><col style="width: 5%"/>
-              <col style="width: 6%"/><col style="width: 7%"/><col style="width: 12%"/>
-              <col style="width: 6%"/><col style="width: 15%"/><col style="width: 14%"/>
+              <col style="width: 4%"/><col style="width: 14%"/><col style="width: 5%"/>
+              <col style="width: 6%"/><col style="width: 5%"/><col style="width: 5%"/>
+              <col style="width: 7%"/><col style="width: 8%"/><col style="width: 12%"/>
+              <col style="width: 6%"/><col style="width: 14%"/><col style="width: 14%"/>
             </colgroup>
             <thead>
               <tr>
-                <th>Check</th><th>Where</th><th class="number">km</th>
-                <th class="number">km so far</th><th class="number">Avg km/h</th>
-                <th class="number">Ride min</th><th>Opens</th><th>Fuel</th><th>Terrain</th>
+                <th>No.</th><th>Where</th><th class="number">km</th>
+                <th class="number">Total km</th><th class="number">km/h</th>
+                <th class="number">Min</th><th>Opens</th><th>Fuel</th><th>Terrain</th>
                 <th>TTs</th><th>Warnings</th><th>Finish</th>
               </tr>
             </thead>
@@ -136,11 +137,11 @@
       <td class="number">
         <!-- Only distances that are numbers count. -->
         <xsl:variable name="so-far" select="sum((preceding-sibling::check | .)/distance[number(.) = number(.)])"/>
-        <xsl:if test="distance"><xsl:value-of select="$so-far"/></xsl:if>
+        <xsl:if test="distance"><xsl:value-of select="format-number($so-far, '0.##')"/></xsl:if>
       </td>
       <td class="number"><xsl:value-of select="average"/></td>
       <td class="number"><xsl:value-of select="time"/></td>
-      <td><xsl:value-of select="open"/></td>
+      <td class="time"><xsl:value-of select="open"/></td>
       <td>
         <xsl:value-of select="fuel"/>
         <xsl:if test="fuel/@position"> (<xsl:value-of select="fuel/@position"/>)</xsl:if>

@@ -98,7 +98,7 @@ class Sheet(SheetTest):
         self.assertEqual("Series: Club", sheet.texts["series"])
         self.assertEqual("Start opens at 8:30, Clubhouse", sheet.texts["start"])
         header, row = sheet.tables["checks"]
-        self.assertEqual(["Check", "Where", "km", "km so far", "Avg km/h", "Ride min", "Opens", "Fuel",
+        self.assertEqual(["No.", "Where", "km", "Total km", "km/h", "Min", "Opens", "Fuel",
                           "Terrain", "TTs", "Warnings", "Finish"], header)
         self.assertEqual(["1", "Quarry gate", "20", "20", "30", "40", "09:10", "1 (after)",
                           "Forest tracks", "1", "", "Juniors finish: 00:40, 20 km"], row)

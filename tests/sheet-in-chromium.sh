@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# One command: renders route sheets in headless Chromium at A4 width and checks that
+# nothing overflows the page. Kept out of ./test.sh because Chromium is a large
+# install. Screenshots and PDFs are left in build/sheet-in-chromium/.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$here"
+tools/install-deps.sh test
+if ! command -v chromium >/dev/null; then
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium
+fi
+cmake -S . -B build >/dev/null
+cmake --build build -j "$(nproc)" --target rallyplan-sheet >/dev/null
+exec python3 tests/sheet_in_chromium.py build/rallyplan-sheet build/sheet-in-chromium
