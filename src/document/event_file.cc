@@ -1,14 +1,8 @@
 // Loading and saving the event document.
 #include "document/event_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "document/names.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -31,25 +25,6 @@ struct LibraryErrors : TiXmlBase {
 };
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-bool ReadRegularFile(const std::string& name, std::string* bytes) {
-  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  char buffer[65536];
-  while (ok) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    bytes->append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  return ok;
-}
 
 // CR LF and a lone CR become LF, as TinyXML's own file loading does.
 void NormaliseLineEnds(std::string* bytes) {
@@ -103,60 +78,13 @@ void UnmarkPrologInstructions(TiXmlDocument* document) {
   }
 }
 
-std::string Reason() { return strerror(errno); }
-
-std::string DirectoryOf(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : name.substr(0, slash);
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The mode a new file gets from the process's umask.
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-bool CopyExclusive(const std::string& from, const std::string& to, std::string* err) {
-  std::string bytes;
-  if (!ReadRegularFile(from, &bytes)) {
-    *err = Reason();
-    return false;
-  }
-  const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    *err = Reason();
-    return false;
-  }
-  const bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  if (!ok) *err = Reason();
-  close(fd);
-  if (!ok) unlink(to.c_str());
-  return ok;
-}
-
 }  // namespace
 
 bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
                        std::string* err) {
   *byte_order_mark = false;
   std::string bytes;
-  if (!ReadRegularFile(document->ValueStr(), &bytes)) {
+  if (!ReadWholeFile(document->ValueStr(), &bytes)) {
     *err = LibraryErrors::Text(TiXmlBase::TIXML_ERROR_OPENING_FILE);
     return false;
   }
@@ -192,71 +120,23 @@ std::string WriteEventDocument(const TiXmlDocument& document, bool byte_order_ma
 
 bool SaveEventDocument(const TiXmlDocument& document, bool byte_order_mark,
                        std::string* err) {
-  const std::string& name = document.ValueStr();
-  // A rename would replace a file the organiser made read-only; writing in
-  // place would fail, so the save fails as that would.
-  if (access(name.c_str(), F_OK) == 0 && access(name.c_str(), W_OK) != 0) {
-    *err = strerror(EACCES);
-    return false;
-  }
-  const std::string bytes = WriteEventDocument(document, byte_order_mark);
-  const std::string directory = DirectoryOf(name);
-  const size_t slash = name.rfind('/');
-  std::string temporary = directory + "/." +
-                          (slash == std::string::npos ? name : name.substr(slash + 1)) +
-                          ".XXXXXX";
-  const int fd = mkstemp(&temporary[0]);
-  if (fd < 0) {
-    *err = Reason();
-    return false;
-  }
-  struct stat st;
-  const mode_t mode = stat(name.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-  if (!ok) *err = Reason();
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    *err = Reason();
-  }
-  if (ok && rename(temporary.c_str(), name.c_str()) != 0) {
-    ok = false;
-    *err = Reason();
-  }
-  if (!ok) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  // Make the rename itself last through a power cut.
-  const int dir_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    fsync(dir_fd);
-    close(dir_fd);
-  }
-  return true;
+  return ReplaceFileContents(document.ValueStr(),
+                             WriteEventDocument(document, byte_order_mark), err);
 }
 
 bool KeepUnreadableFile(const std::string& name, std::string* kept_name,
                         std::string* err) {
   kept_name->clear();
-  struct stat st;
-  if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
-    return true;
-  }
+  if (!IsNonEmptyFile(name)) return true;
   for (int i = 1; i < 10000; ++i) {
     std::string candidate = name + kKeptSuffix;
     if (i > 1) candidate += "-" + std::to_string(i);
-    // A second link keeps the old bytes without reading them, and the save then
-    // only replaces the name, never those bytes.
-    if (link(name.c_str(), candidate.c_str()) == 0) {
+    bool taken = false;
+    if (KeepUnderName(name, candidate, &taken, err)) {
       *kept_name = candidate;
       return true;
     }
-    if (errno == EEXIST) continue;
-    if (CopyExclusive(name, candidate, err)) {
-      *kept_name = candidate;
-      return true;
-    }
-    if (errno != EEXIST) return false;
+    if (!taken) return false;
   }
   *err = "too many kept copies";
   return false;

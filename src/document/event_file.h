@@ -19,9 +19,8 @@ void BeginNewDocument(TiXmlDocument* document);
 // Returns the bytes of the document as they are saved.
 std::string WriteEventDocument(const TiXmlDocument& document, bool byte_order_mark);
 
-// Saves the document under its file name: written to a temporary file beside it,
-// flushed to disk and renamed over the old file, whose permission bits it keeps;
-// a file that may not be written is not replaced. Returns false with the reason
+// Saves the document under its file name, replacing the old file only once the
+// new one is whole on disk (ReplaceFileContents). Returns false with the reason
 // in *err, leaving the old file as it was.
 bool SaveEventDocument(const TiXmlDocument& document, bool byte_order_mark,
                        std::string* err);
