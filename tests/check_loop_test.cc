@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "console/prompt.h"
 #include "test_support.h"
 #include "wizard/schedule.h"
 
@@ -18,10 +19,7 @@ constexpr char kNoDetails[] = "\n\n\n\n\n\n";  // location, fuel, terrain, TT, w
 
 class CheckLoopTest : public testing::Test {
  protected:
-  void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
+  void SetUp() override { UseUtc(); }
   TiXmlHandle Load(const char* xml) { return TiXmlHandle(Parse(&document_, xml)); }
   std::string Root() { return Compact(*document_.RootElement()); }
   // Runs the loop over the checks of `xml` from the first check, the clock at
@@ -31,6 +29,7 @@ class CheckLoopTest : public testing::Test {
     state_.check = TiXmlHandle(checks.FirstChild("check").ToElement());
     state_.clock = StartClock(time(nullptr), start);
     ScriptedAnswers scripted(answers);
+    asked_ = std::string(kPromptMark) + TypeAheadFailure();
     CaptureStdout();
     last_ = RunCheckLoop(checks, &state_);
     return GetCapturedStdout();
@@ -38,6 +37,7 @@ class CheckLoopTest : public testing::Test {
   TiXmlDocument document_;
   CheckLoopState state_;
   TiXmlElement* last_ = nullptr;
+  std::string asked_;  // what follows each question on the console
 };
 
 TEST_F(CheckLoopTest, SpeedAndRideTimeExchange) {
@@ -129,8 +129,8 @@ TEST_F(CheckLoopTest, ConsoleOfOneCheck) {
   const std::string console =
       RunLoop("<checks><check /></checks>", "8:30",
               "20\n30\n40\nGate\n1\nafter\nForest\n1\n\n\nJuniors\n\n");
-  const char* kQ = ":> WriteConsoleInput failed (6)\n";
-  EXPECT_EQ(std::string("How far to this check [km]? ") + kQ + "At what avg speed [kph]?    " + kQ +
+  const std::string& kQ = asked_;
+  EXPECT_EQ("How far to this check [km]? " + kQ + "At what avg speed [kph]?    " + kQ +
                 " This will take 40 minutes\n" + "OR how long to ride [[m]mm]?" + kQ +
                 " Check opens at 09:10\n" + "Where is this check set up? " + kQ +
                 "Enter Fuel Dump number      " + kQ + "Fuel is ['before','after'] check ?" + kQ +

@@ -2,21 +2,21 @@
 #include "document/event_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 class EventFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/rallyplan-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    folder_ = folder;
-    name_ = folder_ + "/event.xml";
+    folder_ = std::filesystem::temp_directory_path() /
+              ("rallyplan-test-" + std::to_string(std::random_device()()));
+    ASSERT_TRUE(std::filesystem::create_directory(folder_));
+    name_ = (folder_ / "event.xml").string();
   }
-  void TearDown() override { system(("rm -rf '" + folder_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -38,7 +38,7 @@ class EventFileTest : public testing::Test {
     return ReadFile(name_);
   }
 
-  std::string folder_;
+  std::filesystem::path folder_;
   std::string name_;
 };
 
@@ -94,7 +94,7 @@ TEST_F(EventFileTest, LoadFailuresGiveTheLibrarysDescription) {
       {"<event><open>8:30</event>", "Error reading end tag."},
   };
   for (const auto& c : kCases) {
-    unlink(name_.c_str());
+    std::filesystem::remove(name_);
     if (c.bytes) WriteFile(name_, c.bytes);
     TiXmlDocument document(name_);
     bool bom = true;

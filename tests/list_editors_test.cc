@@ -21,8 +21,7 @@ TEST_F(ListEditorsTest, ErasingTheSecondOfThreeSeriesEndsTheRunAndKeepsTheThird)
   CaptureStdout();
   EXPECT_EQ(1, EditTextList(header, "series", "Which Series?               "));
   EXPECT_EQ(
-      "Which Series?               :> WriteConsoleInput failed (6)\n"
-      "Which Series?               :> WriteConsoleInput failed (6)\n",
+      Asked({"Which Series?               ", "Which Series?               "}),
       GetCapturedStdout());
   EXPECT_EQ("<header><series>A</series><series>C</series></header>", Root());
   EXPECT_EQ("not asked\n", answers.Unread());
@@ -85,14 +84,7 @@ TEST_F(ListEditorsTest, TtEntryWithErasedDescriptionIsAskedAgainFromItsFirstNumb
   EXPECT_EQ("<event><checks /><tt-location><tt>5</tt><location>Loop</location></tt-location></event>",
             Root());
   EXPECT_EQ(
-      "Enter TT number    :> WriteConsoleInput failed (6)\n"
-      "Enter TT number    :> WriteConsoleInput failed (6)\n"
-      "Enter TT number    :> WriteConsoleInput failed (6)\n"
-      "Describe this TT   :> WriteConsoleInput failed (6)\n"
-      "Enter TT number    :> WriteConsoleInput failed (6)\n"
-      "Enter TT number    :> WriteConsoleInput failed (6)\n"
-      "Describe this TT   :> WriteConsoleInput failed (6)\n"
-      "Enter TT number    :> WriteConsoleInput failed (6)\n",
+      Asked({"Enter TT number    ", "Enter TT number    ", "Enter TT number    ", "Describe this TT   ", "Enter TT number    ", "Enter TT number    ", "Describe this TT   ", "Enter TT number    "}),
       console);
 }
 

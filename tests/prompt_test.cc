@@ -84,9 +84,7 @@ TEST(AskLine, PipedAnswersReplaceTheValueAndReportTheFailedPreTyping) {
   EXPECT_TRUE(AskLine("Q3", &value)) << "the last line needs no line end";
   EXPECT_EQ("last", value);
   EXPECT_EQ(
-      "Q1  :> WriteConsoleInput failed (6)\n"
-      "Q2:> WriteConsoleInput failed (6)\n"
-      "Q3:> WriteConsoleInput failed (6)\n",
+      Asked({"Q1  ", "Q2", "Q3"}),
       GetCapturedStdout());
 }
 
@@ -126,9 +124,8 @@ TEST(AskLine, EndOfInputKeepsEveryStoredValueAndSaysSoOnce) {
   EXPECT_EQ("kept", b);
   EXPECT_EQ("", c);
   EXPECT_EQ(
-      "A:> WriteConsoleInput failed (6)\n"
-      "B:> WriteConsoleInput failed (6)\n"
-      " Input has ended: every remaining question keeps its stored value.\n"
-      "C:> \n",
+      Asked({"A", "B"}) +
+          " Input has ended: every remaining question keeps its stored value.\n"
+          "C:> \n",
       GetCapturedStdout());
 }

@@ -6,19 +6,25 @@
 #include <climits>
 #include <cstdlib>
 
+#include "test_support.h"
+
 namespace {
+
+// The last year the C library's calendar holds, with room for a few more.
+#ifdef _WIN32
+constexpr int kLastYears = 2999 - 1900;  // the Windows C runtime's calendar ends with 3000
+#else
+constexpr int kLastYears = INT_MAX - 10;
+#endif
 
 class ScheduleTest : public testing::Test {
  protected:
-  void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
+  void SetUp() override { UseUtc(); }
   // 2026-04-12 14:37:45 UTC.
   static time_t Now() {
     struct tm t = {};
     t.tm_year = 126, t.tm_mon = 3, t.tm_mday = 12, t.tm_hour = 14, t.tm_min = 37, t.tm_sec = 45;
-    return timegm(&t);
+    return UtcTime(&t);
   }
 };
 
@@ -44,9 +50,14 @@ TEST_F(ScheduleTest, StartTimes) {
 }
 
 TEST_F(ScheduleTest, StartTimePastTheIntegerRangeIsSaturated) {
-  // 2147483647 hours after midnight is 07:00 of a day some 245,000 years on.
   const struct tm clock = StartClock(Now(), "99999999999:99999999999999");
+#ifdef _WIN32
+  // Past the year 3000: the current time of day stays.
+  EXPECT_EQ("14:37", ClockText(StartClock(Now(), "99999999999:00")));
+#else
+  // 2147483647 hours after midnight is 07:00 of a day some 245,000 years on.
   EXPECT_EQ("07:00", ClockText(StartClock(Now(), "99999999999:00")));
+#endif
   EXPECT_GE(clock.tm_hour, 0);
   EXPECT_LT(clock.tm_hour, 24);
   EXPECT_GE(clock.tm_min, 0);
@@ -55,8 +66,8 @@ TEST_F(ScheduleTest, StartTimePastTheIntegerRangeIsSaturated) {
 
 TEST_F(ScheduleTest, StartBeyondTheCalendarKeepsTheTimeOfDay) {
   struct tm far = {};
-  far.tm_year = INT_MAX - 10, far.tm_mon = 0, far.tm_mday = 1, far.tm_hour = 9, far.tm_min = 41;
-  const time_t now = timegm(&far);
+  far.tm_year = kLastYears, far.tm_mon = 11, far.tm_mday = 31, far.tm_hour = 9, far.tm_min = 41;
+  const time_t now = UtcTime(&far);
   ASSERT_NE(-1, now);
   const struct tm clock = StartClock(now, "2147483647:00");
   EXPECT_EQ(9, clock.tm_hour);
@@ -102,14 +113,16 @@ TEST_F(ScheduleTest, ClockAdvancesIntoTheNextDay) {
   EXPECT_TRUE(AdvanceClock(&clock, -30));
   EXPECT_EQ("23:40", ClockText(clock));
   EXPECT_EQ(12, clock.tm_mday);
+#ifndef _WIN32  // 4,000 years on is past the Windows calendar
   EXPECT_TRUE(AdvanceClock(&clock, INT_MAX));
   EXPECT_TRUE(AdvanceClock(&clock, INT_MIN));
   EXPECT_EQ("23:39", ClockText(clock)) << "INT_MAX + INT_MIN is -1";
+#endif
 }
 
 TEST_F(ScheduleTest, ClockPastTheCalendarStaysWhereItWas) {
   struct tm clock = StartClock(Now(), "8:00");
-  clock.tm_year = INT_MAX - 1900 - 1;
+  clock.tm_year = kLastYears;
   const struct tm before = clock;
   EXPECT_FALSE(AdvanceClock(&clock, INT_MAX));
   EXPECT_EQ(before.tm_year, clock.tm_year);

@@ -3,6 +3,8 @@
 
 #include "console/prompt.h"
 
+#include <cstdlib>
+
 ScriptedAnswers::ScriptedAnswers(const std::string& answers) : stream_(tmpfile()) {
   fwrite(answers.data(), 1, answers.size(), stream_);
   rewind(stream_);
@@ -19,6 +21,38 @@ std::string ScriptedAnswers::Unread() {
   int c;
   while ((c = getc(stream_)) != EOF) rest.push_back(static_cast<char>(c));
   return rest;
+}
+
+std::string TypeAheadFailure() {
+  INPUT_RECORD none[1] = {};
+  DWORD written = 0;
+  if (WriteConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), none, 0, &written)) return "";
+  return "WriteConsoleInput failed (" + std::to_string(GetLastError()) + ")\n";
+}
+
+std::string Asked(std::initializer_list<const char*> questions) {
+  const std::string failure = TypeAheadFailure();
+  std::string shown;
+  for (const char* question : questions) shown += std::string(question) + kPromptMark + failure;
+  return shown;
+}
+
+void UseUtc() {
+#ifdef _WIN32
+  _putenv_s("TZ", "UTC0");
+  _tzset();
+#else
+  setenv("TZ", "UTC", 1);
+  tzset();
+#endif
+}
+
+time_t UtcTime(struct tm* utc) {
+#ifdef _WIN32
+  return _mkgmtime(utc);
+#else
+  return timegm(utc);
+#endif
 }
 
 std::string Compact(const TiXmlNode& node) {

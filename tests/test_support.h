@@ -5,6 +5,8 @@
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <ctime>
+#include <initializer_list>
 #include <string>
 
 // Answers the questions from `answers`, one line each, while it lives; then
@@ -19,6 +21,20 @@ class ScriptedAnswers {
  private:
   FILE* stream_;
 };
+
+// Returns the line the pre-typing prints when it fails here (the code is the
+// platform's), or nothing when it does not fail.
+std::string TypeAheadFailure();
+
+// Returns what the console shows for the questions asked one after another with
+// scripted answers.
+std::string Asked(std::initializer_list<const char*> questions);
+
+// Makes the local time zone UTC.
+void UseUtc();
+
+// Returns the calendar time of a broken-down UTC time.
+time_t UtcTime(struct tm* utc);
 
 // Returns the node written without indentation or line breaks.
 std::string Compact(const TiXmlNode& node);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for `run` (build and use) or `test`
-# (everything the tests need as well). Nothing is installed when all are there.
+# Installs the Debian packages that are missing for `run` (build and use), `test`
+# (everything the tests need as well) or `windows` (the cross-build and Wine).
+# Nothing is installed when all are there.
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libtinyxml-dev libreadline-dev libxslt1-dev xdg-utils)
-if [ "${1:-run}" = test ]; then
-  packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev)
-fi
+case "${1:-run}" in
+  test) packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev) ;;
+  windows) packages+=(dpkg-dev g++-mingw-w64-x86-64 googletest python3 wine64) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

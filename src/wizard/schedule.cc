@@ -26,6 +26,14 @@ bool ReadSigned(const char** p, int* out) {
   return true;
 }
 
+bool LocalTime(const time_t* t, struct tm* result) {
+#ifdef _WIN32
+  return localtime_s(result, t) == 0;
+#else
+  return localtime_r(t, result) != nullptr;
+#endif
+}
+
 // Normalises the clock with mktime and localtime. Returns false, leaving the
 // clock as it was, when the calendar cannot represent it.
 bool Normalise(struct tm* clock) {
@@ -33,7 +41,7 @@ bool Normalise(struct tm* clock) {
   copy.tm_wday = -1;  // mktime sets it only when it succeeds
   const time_t t = mktime(&copy);
   struct tm result;
-  if (copy.tm_wday == -1 || !localtime_r(&t, &result)) return false;
+  if (copy.tm_wday == -1 || !LocalTime(&t, &result)) return false;
   *clock = result;
   return true;
 }
@@ -71,7 +79,7 @@ int AddSaturated(int a, int b) {
 
 struct tm StartClock(time_t now, const char* start_text) {
   struct tm today = {};
-  localtime_r(&now, &today);
+  LocalTime(&now, &today);
   today.tm_sec = 0;
   struct tm clock = today;
   const char* p = start_text;

@@ -2,16 +2,36 @@
 import os
 import re
 import select
+import shlex
 import shutil
 import subprocess
 import tempfile
 import time
 import unittest
+import urllib.parse
 
-BINARY = os.environ.get("RALLYPLAN", os.path.join(os.path.dirname(__file__), "../../build/rallyplan"))
+# The program, with the emulator in front of it when it is the Windows build.
+COMMAND = shlex.split(os.environ.get("RALLYPLAN", os.path.join(os.path.dirname(__file__), "../../build/rallyplan")))
+ON_WINE = os.environ.get("RALLYPLAN_PLATFORM") == "wine"
+only_on_linux = unittest.skipIf(ON_WINE, "needs the Linux build")
 
 SEPARATOR = " - - - - - - - - - - - - - - - - -"
-FAILED_TYPE_AHEAD = "WriteConsoleInput failed (6)"
+
+
+def _type_ahead_failure():
+    """The failure line of the pre-typing with piped input: its code is the platform's
+    (6 from the Linux stand-in, 5 under Wine)."""
+    folder = tempfile.mkdtemp(prefix="rallyplan-probe-")
+    try:
+        shown = subprocess.run(COMMAND + ["probe.xml"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, cwd=folder, timeout=120).stdout.decode()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    found = re.search(r"WriteConsoleInput failed \(\d+\)", shown)
+    return found.group(0) if found else "WriteConsoleInput failed (?)"
+
+
+FAILED_TYPE_AHEAD = _type_ahead_failure()
 
 
 def load_lines(name, error):
@@ -58,11 +78,27 @@ class RallyplanTest(unittest.TestCase):
         if isinstance(answers, (list, tuple)):
             answers = "".join(a + "\n" for a in answers)
         data = answers.encode() if isinstance(answers, str) else answers
-        return subprocess.run([BINARY] + list(args), input=data, cwd=self.folder, env=self.env,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60, **kwargs)
+        result = subprocess.run(COMMAND + list(args), input=data, cwd=self.folder, env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120, **kwargs)
+        if ON_WINE:
+            # Standard output and error in text mode end their lines with CR LF there.
+            result.stdout = result.stdout.replace(b"\r\n", b"\n")
+            result.stderr = result.stderr.replace(b"\r\n", b"\n")
+        return result
 
     def console(self, result):
         return result.stdout.decode("utf-8", "replace").split("\n")
+
+    def assertShown(self, name):
+        """Asserts that the viewer was handed the document `name`: as that very argument by
+        the Linux stand-in, as a file URL by Wine's shell."""
+        calls = self.viewer_calls()
+        self.assertIsNotNone(calls, "the viewer was not started")
+        if ON_WINE:
+            self.assertEqual(1, len(calls))
+            self.assertEqual("file://" + os.path.realpath(self.path(name)), urllib.parse.unquote(calls[0]))
+        else:
+            self.assertEqual([name], calls)
 
     def viewer_calls(self, expect_call=True):
         """Returns the arguments the viewer got, or None when it was not started."""
@@ -76,8 +112,8 @@ class RallyplanTest(unittest.TestCase):
 
 
 def screen_text(raw):
-    """What a terminal shows for `raw` output: carriage return, backspace and erase to the end
-    of the line are followed; other escape sequences are dropped."""
+    """What a terminal shows for `raw` output: carriage return, backspace, erase to the end
+    of the line and cursor moves along it are followed; other escape sequences are dropped."""
     lines, row, col = [""], 0, 0
     for token in re.findall(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b[()][0-9A-Za-z]|\x1b.|.", raw, re.S):
         if token == b"\r":
@@ -91,6 +127,9 @@ def screen_text(raw):
             col = max(0, col - 1)
         elif token == b"\x1b[K":
             lines[row] = lines[row][:col]
+        elif re.fullmatch(rb"\x1b\[\d*[CDG]", token):
+            n = int(token[2:-1] or b"1")
+            col = {b"C": col + n, b"D": max(0, col - n), b"G": n - 1}[token[-1:]]
         elif token.startswith(b"\x1b") or token in (b"\x07",):
             continue
         else:
@@ -104,11 +143,16 @@ def screen_text(raw):
 class Terminal:
     """The binary on a pseudo-terminal, driven by keys."""
 
-    def __init__(self, test, *args, locale="C.UTF-8", **env):
+    def __init__(self, test, *args, locale="C.UTF-8", raw=False, **env):
         import pty
+        import tty
         master, slave = pty.openpty()
+        if raw:
+            # Keys reach the program as typed (Enter as CR), for a console that edits
+            # lines itself, as Wine's does.
+            tty.setraw(slave)
         env = dict(test.env, TERM="xterm", LANG=locale, LC_ALL=locale, **env)
-        self.process = subprocess.Popen([BINARY] + list(args), stdin=slave, stdout=slave,
+        self.process = subprocess.Popen(COMMAND + list(args), stdin=slave, stdout=slave,
                                         stderr=slave, cwd=test.folder, env=env, start_new_session=True)
         os.close(slave)
         self.master = master

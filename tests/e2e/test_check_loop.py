@@ -1,7 +1,7 @@
 """A whole event planned in one run, and replanned in the next."""
 import re
 
-from harness import RallyplanTest, Terminal, unittest
+from harness import RallyplanTest, Terminal, only_on_linux, unittest
 
 ANSWERS = [
     "12 April", "Quarry Run", "Club", "",
@@ -110,7 +110,7 @@ class WholeEvent(RallyplanTest):
         for line in (" This will take 40 minutes", " Check opens at 09:10", " Check opens at 09:30",
                      " Total time so far 01:00", " Total distance so far 35", " *** Check 3 ***"):
             self.assertIn(line, console)
-        self.assertEqual(["rallyplan.xml"], self.viewer_calls())
+        self.assertShown("rallyplan.xml")
 
     def test_run_again_with_input_ended_at_once_changes_nothing(self):
         self.write("rallyplan.xml", EXPECTED)
@@ -121,6 +121,7 @@ class WholeEvent(RallyplanTest):
 
 
 class Replanning(RallyplanTest):
+    @only_on_linux  # readline on a pseudo-terminal; Wine's console has a test of its own
     def test_dozen_checks_replanned_by_pressing_enter(self):
         self.write("rallyplan.xml", dozen_checks())
         term = Terminal(self)

@@ -5,7 +5,7 @@ import resource
 import signal
 import subprocess
 
-from harness import RallyplanTest, load_lines, unittest
+from harness import ON_WINE, RallyplanTest, load_lines, unittest
 
 SAMPLE_ANSWERS = [
     "12 April", "Quarry Run", "Club", "", "8:30", "Clubhouse",
@@ -136,8 +136,9 @@ class Faults(RallyplanTest):
         self.assertEqual(1, result.returncode)
         errors = result.stderr.decode().splitlines()
         self.assertEqual(1, len(errors))
-        self.assertIn("'no such folder/plan.xml'", errors[0])
-        self.assertIn("No such file or directory", errors[0])
+        self.assertRegex(errors[0], r"^Could not save 'no such folder/plan.xml': .+; the file there was left as it was\.$")
+        if not ON_WINE:
+            self.assertIn("No such file or directory", errors[0])
         self.assertIsNone(self.viewer_calls(expect_call=False))
 
     def test_unreadable_file_is_kept_beside_the_new_one(self):
@@ -163,13 +164,15 @@ class Faults(RallyplanTest):
 
         result = self.run_rallyplan(["Changed"], preexec_fn=small_file_limit)
         self.assertEqual(1, result.returncode)
-        self.assertIn("File too large", result.stderr.decode())
+        self.assertIn("Could not save 'rallyplan.xml': " + ("" if ON_WINE else "File too large"),
+                      result.stderr.decode())
         self.assertEqual(SAMPLE, self.read("rallyplan.xml"))
         self.assertEqual(["rallyplan.xml"], os.listdir(self.folder), "no temporary file left")
         self.assertIsNone(self.viewer_calls(expect_call=False))
         # A save that works keeps the file's permission bits.
         self.assertEqual(0, self.run_rallyplan(["Changed"]).returncode)
-        self.assertEqual(0o640, os.stat(self.path("rallyplan.xml")).st_mode & 0o777)
+        if not ON_WINE:  # Windows has attributes, not permission bits
+            self.assertEqual(0o640, os.stat(self.path("rallyplan.xml")).st_mode & 0o777)
         self.assertIn(b"<date>Changed</date>", self.read("rallyplan.xml"))
 
 

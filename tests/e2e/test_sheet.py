@@ -3,7 +3,7 @@ import html.parser
 import os
 import subprocess
 
-from harness import RallyplanTest, unittest
+from harness import RallyplanTest, only_on_linux, unittest
 from test_format import SAMPLE
 
 SHEET = os.environ.get("RALLYPLAN_SHEET", os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet"))
@@ -55,6 +55,7 @@ class Tables(html.parser.HTMLParser):
             self.texts[self._class] += data
 
 
+@only_on_linux  # rallyplan-sheet is built for Linux only
 class SheetTest(RallyplanTest):
     def sheet(self, *args):
         return subprocess.run([SHEET] + list(args), cwd=self.folder, stdout=subprocess.PIPE,

@@ -2,9 +2,10 @@
 import os
 import subprocess
 
-from harness import FAILED_TYPE_AHEAD, RallyplanTest, Terminal, unittest
+from harness import FAILED_TYPE_AHEAD, RallyplanTest, Terminal, only_on_linux, unittest
 
 
+@only_on_linux
 class Terminals(RallyplanTest):
     def test_pre_typed_value_shows_and_enter_keeps_it(self):
         self.write("rallyplan.xml", "<event><header><date>12 April</date></header><checks/></event>")
@@ -36,6 +37,7 @@ class Terminals(RallyplanTest):
         self.assertIn(b"<title>Quay Run</title>", document)
 
 
+@only_on_linux
 class Latin1Terminal(RallyplanTest):
     def test_answers_are_converted_to_utf8_and_stored_values_back(self):
         locales = os.path.join(self.folder, "..", "locales")

@@ -1,0 +1,51 @@
+// The console on Windows: the real console calls pre-type the value, and the
+// console's own line editing edits it while standard input is read in text mode.
+#include "platform/console_input.h"
+
+namespace {
+
+FILE* g_input = stdin;
+
+bool InputIsConsole() {
+  DWORD mode;
+  return g_input == stdin && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
+}
+
+// Returns the text converted between two code pages, or the text unchanged when
+// it is not valid in the first.
+std::string Convert(const std::string& text, UINT from, UINT to) {
+  if (text.empty() || from == to) return text;
+  const int wide_size = MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, text.data(),
+                                            static_cast<int>(text.size()), nullptr, 0);
+  if (wide_size <= 0) return text;
+  std::wstring wide(static_cast<size_t>(wide_size), L'\0');
+  MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                      &wide[0], wide_size);
+  const int size = WideCharToMultiByte(to, 0, wide.data(), wide_size, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return text;
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(to, 0, wide.data(), wide_size, &out[0], size, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
+
+bool ReadConsoleLine(const std::string&, std::string* line) {
+  line->clear();
+  int c;
+  while ((c = getc(g_input)) != EOF && c != '\n') line->push_back(static_cast<char>(c));
+  if (c == EOF && line->empty()) return false;
+  // A stream opened in binary mode still gives no carriage return of CR LF.
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return true;
+}
+
+void SetConsoleInput(FILE* in) { g_input = in; }
+
+std::string ConsoleToUtf8(const std::string& text) {
+  return InputIsConsole() ? Convert(text, GetConsoleCP(), CP_UTF8) : text;
+}
+
+std::string Utf8ToConsole(const std::string& text) {
+  return InputIsConsole() ? Convert(text, CP_UTF8, GetConsoleCP()) : text;
+}
