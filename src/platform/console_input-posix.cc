@@ -170,13 +170,7 @@ bool ReadConsoleLine(const std::string& shown_prompt, std::string* line) {
     free(read);
     return true;
   }
-  line->clear();
-  int c;
-  while ((c = getc(g_input)) != EOF && c != '\n') line->push_back(static_cast<char>(c));
-  if (c == EOF && line->empty()) return false;
-  // Standard input in text mode: a CR LF line end gives no carriage return.
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return true;
+  return ReadStreamLine(g_input, line);
 }
 
 void SetConsoleInput(FILE* in) {

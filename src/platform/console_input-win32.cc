@@ -30,14 +30,9 @@ std::string Convert(const std::string& text, UINT from, UINT to) {
 
 }  // namespace
 
+// The console's own line editing has edited the line by the time it is read.
 bool ReadConsoleLine(const std::string&, std::string* line) {
-  line->clear();
-  int c;
-  while ((c = getc(g_input)) != EOF && c != '\n') line->push_back(static_cast<char>(c));
-  if (c == EOF && line->empty()) return false;
-  // A stream opened in binary mode still gives no carriage return of CR LF.
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return true;
+  return ReadStreamLine(g_input, line);
 }
 
 void SetConsoleInput(FILE* in) { g_input = in; }
