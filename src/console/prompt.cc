@@ -62,10 +62,14 @@ bool AskLine(const std::string& question, std::string* value) {
   } else {
     fputs(prompt.c_str(), stdout);
     fflush(stdout);
-    TypeAhead(Utf8ToConsole(*value));
+    const std::string shown = Utf8ToConsole(*value);
+    TypeAhead(shown);
     std::string line;
     if (ReadConsoleLine(prompt, &line)) {
-      *value = CleanAnswer(ConsoleToUtf8(LimitAnswer(line, kAnswerLimit)));
+      // Enter on the value as it was pre-typed keeps it exactly, with the
+      // characters the console's character set could not show.
+      *value = line == shown ? CleanAnswer(LimitAnswer(*value, kAnswerLimit))
+                             : CleanAnswer(ConsoleToUtf8(LimitAnswer(line, kAnswerLimit)));
     } else {
       // Nothing stored may be lost because the input ran out: keep the value.
       g_input_ended = true;

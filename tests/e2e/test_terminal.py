@@ -47,17 +47,18 @@ class Latin1Terminal(RallyplanTest):
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.assertIn(made.returncode, (0, 1), "localedef warnings are fine")
         self.write("rallyplan.xml",
-                   "<event><header><date>x</date><title>Caf\u00e9</title></header><checks/></event>")
+                   "<event><header><date>x</date><title>Caf\u00e9 \u20ac5</title></header><checks/></event>")
         term = Terminal(self, locale="en_US.ISO-8859-1", LOCPATH=locales)
         term.expect("Event Date?                 :> x")
         term.send(b"\x15Gr\xfcn\r")
-        term.expect("Event Title?                :> Caf\u00e9")  # one byte on a Latin-1 screen
-        self.assertIn(b"Caf\xe9", term.raw)
+        # One byte for the accent on a Latin-1 screen; the euro sign it has not.
+        term.expect("Event Title?                :> Caf\u00e9 EUR5")
+        self.assertIn(b"Caf\xe9 EUR5", term.raw)
         term.send(b"\r\x04")
         self.assertEqual(0, term.finish())
         document = self.read("rallyplan.xml")
         self.assertIn("<date>Gr\u00fcn</date>".encode(), document)
-        self.assertIn("<title>Caf\u00e9</title>".encode(), document)
+        self.assertIn("<title>Caf\u00e9 \u20ac5</title>".encode(), document, "Enter keeps it all")
 
 
 if __name__ == "__main__":

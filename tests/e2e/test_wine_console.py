@@ -21,6 +21,21 @@ class WineConsole(RallyplanTest):
         self.assertIn(b"<title>Run</title>", document)
         self.assertNotIn("WriteConsoleInput failed", "\n".join(term.screen()))
 
+    def test_stored_text_shows_as_typed_and_comes_back_unchanged(self):
+        self.write("rallyplan.xml", "<event><header><date>Caf\u00e9 \u20ac5</date></header><checks/></event>")
+        term = Terminal(self, raw=True)
+        term.expect(":> Caf", timeout=60)
+        term.expect("5", timeout=30)
+        # The console's code page shows the accent as typed; the euro sign it may not have.
+        self.assertIn("Caf\u00e9 ".encode(), term.raw)
+        # Keep the date; no title, series, start time or start location.
+        for question in ("Event Title?", "Which Series?", "Event Start Time", "Where is the START"):
+            term.send("\r")
+            term.expect(question, timeout=30)
+        term.send("\r")
+        self.assertEqual(0, term.finish(timeout=60))
+        self.assertIn("<date>Caf\u00e9 \u20ac5</date>".encode(), self.read("rallyplan.xml"))
+
 
 if __name__ == "__main__":
     unittest.main()
