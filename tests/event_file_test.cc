@@ -92,6 +92,9 @@ TEST_F(EventFileTest, LoadFailuresGiveTheLibrarysDescription) {
       {"", "Error document empty."},
       {" \r\n\t", "Error document empty."},
       {"<event><open>8:30</event>", "Error reading end tag."},
+      // TinyXML reads these declarations but would write them back broken.
+      {"<?xml version='1.0\" ?><?xml-stylesheet x='y'?><event/>", "Error parsing Declaration."},
+      {"<?xml version=\"1.0\" encoding=\"a<b\" ?><event/>", "Error parsing Declaration."},
   };
   for (const auto& c : kCases) {
     std::filesystem::remove(name_);

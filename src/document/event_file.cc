@@ -19,6 +19,10 @@ constexpr char kKeptSuffix[] = ".unreadable";
 constexpr char kLowerXMark = '\x01';
 constexpr char kUpperXMark = '\x02';
 
+// More than the longest step the parser takes at once: a UTF-8 sequence or an
+// entity name.
+constexpr size_t kParsePadding = 16;
+
 // The library's own texts for the failures it reports.
 struct LibraryErrors : TiXmlBase {
   static const char* Text(int code) { return errorString[code]; }
@@ -65,6 +69,30 @@ void MarkPrologInstructions(std::string* bytes, size_t p) {
   }
 }
 
+// TinyXML writes a declaration's values back without escaping them, so one it
+// read from a broken declaration would make a file that cannot be read again.
+bool IsPlainValue(const char* value) {
+  for (; *value; ++value) {
+    const char c = *value;
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                       (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_' || c == ':';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+bool DeclarationsArePlain(const TiXmlDocument& document) {
+  for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling()) {
+    const TiXmlDeclaration* declaration = node->ToDeclaration();
+    if (declaration && !(IsPlainValue(declaration->Version()) &&
+                         IsPlainValue(declaration->Encoding()) &&
+                         IsPlainValue(declaration->Standalone()))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void UnmarkPrologInstructions(TiXmlDocument* document) {
   for (TiXmlNode* node = document->FirstChild(); node; node = node->NextSibling()) {
     TiXmlUnknown* unknown = node->ToUnknown();
@@ -91,9 +119,17 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
   *byte_order_mark = bytes.compare(0, 3, kByteOrderMark) == 0;
   NormaliseLineEnds(&bytes);
   MarkPrologInstructions(&bytes, *byte_order_mark ? 3 : 0);
+  // TinyXML steps over a whole UTF-8 sequence from its lead byte, so a file that
+  // ends in the middle of one would have it read past the end of the buffer.
+  // Zero bytes behind the end stop it there.
+  bytes.append(kParsePadding, '\0');
   document->Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
   if (document->Error()) {
     *err = document->ErrorDesc();
+    return false;
+  }
+  if (!DeclarationsArePlain(*document)) {
+    *err = LibraryErrors::Text(TiXmlBase::TIXML_ERROR_PARSING_DECLARATION);
     return false;
   }
   UnmarkPrologInstructions(document);
