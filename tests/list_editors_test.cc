@@ -27,23 +27,30 @@ TEST_F(ListEditorsTest, ErasingTheSecondOfThreeSeriesEndsTheRunAndKeepsTheThird)
   EXPECT_EQ("not asked\n", answers.Unread());
 }
 
-TEST_F(ListEditorsTest, NewAnswersAreAppendedBehindEveryChild) {
-  TiXmlHandle header = Load("<header><series>A</series><series>B</series><title>T</title></header>");
-  ScriptedAnswers answers("A\nB\nC\n\n");
-  CaptureStdout();
-  EXPECT_EQ(3, EditTextList(header, "series", "Q"));
-  GetCapturedStdout();
-  EXPECT_EQ("<header><series>A</series><series>B</series><title>T</title><series>C</series></header>",
-            Root());
-}
-
-TEST_F(ListEditorsTest, NoEntriesAndAnEmptyAnswerLeaveTheParentAsItWas) {
-  TiXmlHandle section = Load("<description><warning>W</warning></description>");
-  ScriptedAnswers answers("\n");
-  CaptureStdout();
-  EXPECT_EQ(0, EditTextList(section, "tt", "Q"));
-  GetCapturedStdout();
-  EXPECT_EQ("<description><warning>W</warning></description>", Root());
+TEST_F(ListEditorsTest, TextListCountsAnswersAndAppendsBehindEveryChild) {
+  struct {
+    const char* parent;
+    const char* name;
+    const char* answers;
+    int count;
+    const char* after;
+  } const kCases[] = {
+      // Two stored entries kept, one new: behind every child of the parent.
+      {"<header><series>A</series><series>B</series><title>T</title></header>", "series",
+       "A\nB\nC\n\n", 3,
+       "<header><series>A</series><series>B</series><title>T</title><series>C</series></header>"},
+      // No entries and an empty answer: the parent stays as it was.
+      {"<description><warning>W</warning></description>", "tt", "\n", 0,
+       "<description><warning>W</warning></description>"},
+  };
+  for (const auto& c : kCases) {
+    TiXmlHandle parent = Load(c.parent);
+    ScriptedAnswers answers(c.answers);
+    CaptureStdout();
+    EXPECT_EQ(c.count, EditTextList(parent, c.name, "Q")) << c.parent;
+    GetCapturedStdout();
+    EXPECT_EQ(c.after, Root());
+  }
 }
 
 TEST_F(ListEditorsTest, FuelDumpsEndAtAnErasedNumberOrIdentification) {
