@@ -31,12 +31,11 @@ class CheckLoopTest : public testing::Test {
     ScriptedAnswers scripted(answers);
     asked_ = std::string(kPromptMark) + TypeAheadFailure();
     CaptureStdout();
-    last_ = RunCheckLoop(checks, &state_);
+    RunCheckLoop(checks, &state_);
     return GetCapturedStdout();
   }
   TiXmlDocument document_;
   CheckLoopState state_;
-  TiXmlElement* last_ = nullptr;
   std::string asked_;  // what follows each question on the console
 };
 
@@ -96,7 +95,7 @@ TEST_F(CheckLoopTest, ClockRollsOverMidnight) {
                                       std::string("20\n60\n20\n") + kNoDetails + "\n");
   EXPECT_NE(std::string::npos, console.find(" Check opens at 00:10\n"));
   EXPECT_EQ("<checks><check><distance>20</distance><number>Check 1</number><average>60</average>"
-            "<time>20</time><open>00:10</open></check><check /></checks>",
+            "<time>20</time><open>00:10</open></check></checks>",
             Root());
   EXPECT_EQ(0, state_.clock.tm_hour);
   EXPECT_EQ(2, state_.counter);
@@ -116,13 +115,28 @@ TEST_F(CheckLoopTest, TotalsAtAFinishingCheckIncludeThatCheck) {
       "<check><distance>12.5</distance><number>Check 2</number><average>60</average>"
       "<time>12</time><open>09:22</open><location>Farm</location>"
       "<finish><grade>Seniors</grade><time>00:52</time><distance>32</distance></finish></check>"
-      "<check /></checks>",
+      "</checks>",
       Root());
   EXPECT_NE(std::string::npos,
             console.find(" Total time so far 00:52\n Total distance so far 32\n"));
   EXPECT_EQ(52, state_.total_minutes);
   EXPECT_EQ(32, state_.total_distance);
-  EXPECT_EQ(last_, document_.RootElement()->LastChild());
+}
+
+TEST_F(CheckLoopTest, CheckEndingTheWalkGoesOnlyWhenLeftEmpty) {
+  struct {
+    const char* checks;
+    const char* after;
+  } const kCases[] = {
+      {"<checks><check><distance>5</distance></check></checks>", "<checks />"},
+      {"<checks><check><distance>5</distance><location>Gate</location></check></checks>",
+       "<checks><check><location>Gate</location></check></checks>"},
+  };
+  for (const auto& c : kCases) {
+    const std::string console = RunLoop(c.checks, "8:30", "\n");
+    EXPECT_EQ(c.after, Root()) << c.checks;
+    EXPECT_EQ(" *** Check 1 ***\nHow far to this check [km]? " + asked_, console);
+  }
 }
 
 TEST_F(CheckLoopTest, ConsoleOfOneCheck) {
@@ -130,7 +144,7 @@ TEST_F(CheckLoopTest, ConsoleOfOneCheck) {
       RunLoop("<checks><check /></checks>", "8:30",
               "20\n30\n40\nGate\n1\nafter\nForest\n1\n\n\nJuniors\n\n");
   const std::string& kQ = asked_;
-  EXPECT_EQ("How far to this check [km]? " + kQ + "At what avg speed [kph]?    " + kQ +
+  EXPECT_EQ(" *** Check 1 ***\n" "How far to this check [km]? " + kQ + "At what avg speed [kph]?    " + kQ +
                 " This will take 40 minutes\n" + "OR how long to ride [[m]mm]?" + kQ +
                 " Check opens at 09:10\n" + "Where is this check set up? " + kQ +
                 "Enter Fuel Dump number      " + kQ + "Fuel is ['before','after'] check ?" + kQ +
@@ -178,6 +192,25 @@ TEST_F(CheckLoopTest, CheckDetails) {
     EXPECT_EQ(c.after, Root()) << c.name;
     EXPECT_EQ(c.position_asked, console.find("Fuel is") != std::string::npos) << c.name;
     EXPECT_EQ("", answers.Unread()) << c.name;
+  }
+}
+
+TEST_F(CheckLoopTest, LabelCheck) {
+  struct {
+    const char* check;
+    int number;
+    const char* after;
+  } const kCases[] = {
+      {"<check><open>8:30</open></check>", 0, "<check><open>8:30</open><number>Start</number></check>"},
+      {"<check><number>Check 1</number><open>9</open></check>", 0,
+       "<check><number>Start</number><open>9</open></check>"},
+      {"<check />", 3, "<check><number>Check 3</number></check>"},
+      {"<check><number a=\"x\">old<b/>text</number></check>", -2,
+       "<check><number a=\"x\">Check -2</number></check>"},
+  };
+  for (const auto& c : kCases) {
+    LabelCheck(Load(c.check), c.number);
+    EXPECT_EQ(c.after, Root());
   }
 }
 

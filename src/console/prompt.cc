@@ -6,6 +6,7 @@
 namespace {
 
 constexpr char kBlanks[] = " \t\n";
+constexpr char kSeparator[] = " - - - - - - - - - - - - - - - - -";
 constexpr char kTypeAheadFailed[] = "WriteConsoleInput failed (";
 constexpr char kInputEndedNotice[] =
     " Input has ended: every remaining question keeps its stored value.";
@@ -94,3 +95,5 @@ void PrintLine(const std::string& line) {
   // for; a terminal still gets every line, its output being line-buffered.
   if (!g_input_ended) fflush(stdout);
 }
+
+void PrintSeparator() { PrintLine(kSeparator); }

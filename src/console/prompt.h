@@ -38,4 +38,7 @@ void UseAnswerInput(FILE* in);
 // Prints one console line and flushes it (while anyone may still answer).
 void PrintLine(const std::string& line);
 
+// Prints the separator line between phases.
+void PrintSeparator();
+
 #endif  // RALLYPLAN_CONSOLE_PROMPT_H_

@@ -43,4 +43,7 @@ constexpr char kGrade[] = "grade";
 constexpr char kStartLabel[] = "Start";
 constexpr char kCheckLabel[] = "Check ";
 
+// Asked at a check and again in the list of fuel dumps.
+constexpr char kFuelNumberQuestion[] = "Enter Fuel Dump number      ";
+
 #endif  // RALLYPLAN_DOCUMENT_NAMES_H_

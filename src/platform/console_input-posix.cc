@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/stream_line.h"
+
 namespace {
 
 FILE* g_input = stdin;

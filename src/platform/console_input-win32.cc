@@ -2,6 +2,8 @@
 // console's own line editing edits it while standard input is read in text mode.
 #include "platform/console_input.h"
 
+#include "console/stream_line.h"
+
 namespace {
 
 FILE* g_input = stdin;

@@ -65,11 +65,6 @@ DWORD GetLastError();
 // Returns false when input ended (or failed) before any character of the line.
 bool ReadConsoleLine(const std::string& shown_prompt, std::string* line);
 
-// Reads one line of `in` as standard input in text mode gives it: without its
-// line end, a CR LF counting as one. Returns false when input ended (or failed)
-// before any character of the line. Both platforms read piped answers so.
-bool ReadStreamLine(FILE* in, std::string* line);
-
 // Makes `in` standard input for the questions; tests and the fuzzer answer from a
 // stream of their own.
 void SetConsoleInput(FILE* in);

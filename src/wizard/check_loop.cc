@@ -15,19 +15,22 @@ constexpr char kDistanceQuestion[] = "How far to this check [km]? ";
 constexpr char kSpeedQuestion[] = "At what avg speed [kph]?    ";
 constexpr char kTimeQuestion[] = "OR how long to ride [[m]mm]?";
 constexpr char kLocationQuestion[] = "Where is this check set up? ";
-constexpr char kFuelQuestion[] = "Enter Fuel Dump number      ";
 constexpr char kPositionQuestion[] = "Fuel is ['before','after'] check ?";
 constexpr char kTerrainQuestion[] = "What is the terrain like?   ";
 constexpr char kTtQuestion[] = "Which TT is in this section?";
 constexpr char kWarningQuestion[] = "Be careful here because...  ";
 constexpr char kGradeQuestion[] = "Which grade finishes here?  ";
 
+void PrintCheckBanner(int counter) {
+  PrintLine(" *** Check " + std::to_string(counter) + " ***");
+}
+
 int NumberIn(const TiXmlElement* element) {
   return ReadNumber(StoredValue(element).c_str());
 }
 
 void AskFuel(TiXmlHandle check) {
-  TiXmlElement* fuel = EditText(check, kFuel, kFuelQuestion);
+  TiXmlElement* fuel = EditText(check, kFuel, kFuelNumberQuestion);
   if (!fuel) return;
   const char* stored = fuel->Attribute(kPosition);
   std::string position = stored ? stored : "";
@@ -104,11 +107,23 @@ void AskCheckDetails(TiXmlHandle check, const CheckLoopState& state) {
   AskFinish(check, state);
 }
 
-TiXmlElement* RunCheckLoop(TiXmlHandle checks, CheckLoopState* state) {
+void LabelCheck(TiXmlHandle check, int number) {
+  const std::string label =
+      number == 0 ? std::string(kStartLabel) : kCheckLabel + std::to_string(number);
+  ReplaceText(check, kNumber, label);
+}
+
+void RunCheckLoop(TiXmlHandle checks, CheckLoopState* state) {
   for (;;) {
+    PrintCheckBanner(state->counter);
     TiXmlHandle check = state->check;
     TiXmlElement* distance = EditText(check, kDistance, kDistanceQuestion);
-    if (!distance) return check.ToElement();
+    if (!distance) {
+      // A check the walk added and left empty goes; one still holding anything stays.
+      TiXmlElement* last = check.ToElement();
+      if (!last->FirstChild()) checks.ToNode()->RemoveChild(last);
+      return;
+    }
     LabelCheck(check, state->counter);
     const int km = NumberIn(distance);
     const int minutes = ExchangeSpeedAndTime(check, km);
@@ -125,6 +140,5 @@ TiXmlElement* RunCheckLoop(TiXmlHandle checks, CheckLoopState* state) {
     NextElement(checks, check.ToElement(), kCheck, &state->check);
     PrintSeparator();
     state->counter = AddSaturated(state->counter, 1);
-    PrintCheckBanner(state->counter);
   }
 }

@@ -5,10 +5,21 @@
 
 #include <tinyxml.h>
 
-#include "wizard/wizard.h"
+#include <ctime>
 
-// Asks check after check until a distance is answered empty. Returns that check.
-TiXmlElement* RunCheckLoop(TiXmlHandle checks, CheckLoopState* state);
+// What the check loop starts from and carries from one check to the next.
+struct CheckLoopState {
+  TiXmlHandle check = TiXmlHandle(nullptr);  // the check being asked
+  int counter = 1;                           // its number in labels and banners
+  int total_distance = 0;                    // km, checks of this run so far
+  int total_minutes = 0;                     // ride minutes, the same checks
+  struct tm clock = {};                      // the schedule clock, normalised
+};
+
+// Asks check after check from state->check, each under its banner and followed
+// by the separator, until a distance is answered empty. That last check is
+// removed when it is left empty; one still holding anything stays.
+void RunCheckLoop(TiXmlHandle checks, CheckLoopState* state);
 
 // Settles the check's average speed and ride time, each answer recomputing the
 // other until they agree. Returns the ride minutes computed from the last speed
@@ -18,5 +29,8 @@ int ExchangeSpeedAndTime(TiXmlHandle check, int distance);
 // Asks where the check is, its fuel, its section and the grade finishing there,
 // with the totals of `state` (this check included) for a finishing grade.
 void AskCheckDetails(TiXmlHandle check, const CheckLoopState& state);
+
+// Labels the check "Start" for number 0, otherwise "Check " and the number.
+void LabelCheck(TiXmlHandle check, int number);
 
 #endif  // RALLYPLAN_WIZARD_CHECK_LOOP_H_

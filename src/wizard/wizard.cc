@@ -12,6 +12,7 @@
 #include "editors/list_editors.h"
 #include "platform/shell_open.h"
 #include "wizard/check_loop.h"
+#include "wizard/event_lists.h"
 #include "wizard/schedule.h"
 
 namespace {
@@ -19,13 +20,18 @@ namespace {
 constexpr char kLoadFailed[] = "Could not load test file '";
 constexpr char kLoadError[] = "'. Error='";
 constexpr char kCreating[] = "'. Creating.";
-constexpr char kSeparator[] = " - - - - - - - - - - - - - - - - -";
 
 constexpr char kDateQuestion[] = "Event Date?                 ";
 constexpr char kTitleQuestion[] = "Event Title?                ";
 constexpr char kSeriesQuestion[] = "Which Series?               ";
 constexpr char kStartTimeQuestion[] = "Event Start Time [hh:mm]    ";
 constexpr char kStartLocationQuestion[] = "Where is the START check?   ";
+
+// Writes one line on standard error, behind everything the console has shown.
+void ReportError(const std::string& line) {
+  fflush(stdout);
+  fprintf(stderr, "%s\n", line.c_str());
+}
 
 // Loads the document, or begins a new one after saying why and keeping the
 // bytes of a file that could not be read. Returns false when such a file could
@@ -39,9 +45,7 @@ bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark) {
   PrintLine(kCreating);
   std::string kept;
   if (!KeepUnreadableFile(name, &kept, &err)) {
-    fflush(stdout);
-    fprintf(stderr, "Could not keep a copy of '%s': %s; it was left as it was.\n",
-            name.c_str(), err.c_str());
+    ReportError("Could not keep a copy of '" + name + "': " + err + "; it was left as it was.");
     return false;
   }
   if (!kept.empty()) PrintLine(" The file that could not be read is kept as '" + kept + "'.");
@@ -57,37 +61,31 @@ TiXmlElement* RootElement(TiXmlDocument* document) {
   return root;
 }
 
-}  // namespace
-
-void PrintSeparator() { PrintLine(kSeparator); }
-
-void PrintCheckBanner(int counter) {
-  PrintLine(" *** Check " + std::to_string(counter) + " ***");
-}
-
-bool AskHeaderAndStart(TiXmlHandle header, TiXmlHandle checks, time_t now,
-                       TiXmlElement** start_check, CheckLoopState* state) {
+void AskHeader(TiXmlHandle header) {
   EditText(header, kDate, kDateQuestion);
   EditText(header, kTitle, kTitleQuestion);
   EditTextList(header, kSeries, kSeriesQuestion);
-  PrintSeparator();
+}
 
+// Asks the start check's time and place. Returns false for the early end (no
+// start time), after removing the start check; otherwise true with *state ready
+// for the check loop at the check after it.
+bool AskStartCheck(TiXmlHandle checks, time_t now, CheckLoopState* state) {
   TiXmlHandle start(nullptr);
-  *start_check = ChildElement(checks, kCheck, &start);
+  TiXmlElement* start_check = ChildElement(checks, kCheck, &start);
   TiXmlElement* open = EditText(start, kOpen, kStartTimeQuestion);
   EditText(start, kLocation, kStartLocationQuestion);
-  if (!open) return false;
+  if (!open) {
+    checks.ToNode()->RemoveChild(start_check);
+    return false;
+  }
   LabelCheck(start, 0);
   state->clock = StartClock(now, StoredValue(open).c_str());
-  PrintSeparator();
-
-  NextElement(checks, *start_check, kCheck, &state->check);
-  state->counter = 1;
-  state->total_distance = 0;
-  state->total_minutes = 0;
-  PrintCheckBanner(state->counter);
+  NextElement(checks, start_check, kCheck, &state->check);
   return true;
 }
+
+}  // namespace
 
 int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
   bool byte_order_mark = false;
@@ -96,26 +94,23 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
   TiXmlHandle header(ChildElement(root, kHeader));
   TiXmlHandle checks(ChildElement(root, kChecks));
 
-  TiXmlElement* start_check = nullptr;
+  AskHeader(header);
+  PrintSeparator();
   CheckLoopState state;
-  const bool go_on = AskHeaderAndStart(header, checks, now, &start_check, &state);
+  const bool go_on = AskStartCheck(checks, now, &state);
   if (go_on) {
-    TiXmlElement* last_check = RunCheckLoop(checks, &state);
-    // A check the walk added and left empty goes; one still holding anything stays.
-    if (!last_check->FirstChild()) checks.ToNode()->RemoveChild(last_check);
+    PrintSeparator();
+    RunCheckLoop(checks, &state);
     PrintSeparator();
     EditFuelDumps(root);
     PrintSeparator();
     EditTimedTests(root);
-  } else {
-    checks.ToNode()->RemoveChild(start_check);
   }
 
   std::string err;
   if (!SaveEventDocument(*document, byte_order_mark, &err)) {
-    fflush(stdout);
-    fprintf(stderr, "Could not save '%s': %s; the file there was left as it was.\n",
-            document->Value(), err.c_str());
+    ReportError("Could not save '" + document->ValueStr() + "': " + err +
+                "; the file there was left as it was.");
     return 1;
   }
   if (go_on && show_saved) {

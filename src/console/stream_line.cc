@@ -1,5 +1,5 @@
 // Reading a line of answers from a stream, the same on every platform.
-#include "platform/console_input.h"
+#include "console/stream_line.h"
 
 bool ReadStreamLine(FILE* in, std::string* line) {
   line->clear();

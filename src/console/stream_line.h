@@ -1,0 +1,13 @@
+// Reading a line of answers from a stream, the same on every platform.
+#ifndef RALLYPLAN_CONSOLE_STREAM_LINE_H_
+#define RALLYPLAN_CONSOLE_STREAM_LINE_H_
+
+#include <cstdio>
+#include <string>
+
+// Reads one line of `in` as standard input in text mode gives it: without its
+// line end, a CR LF counting as one. Returns false when input ended (or failed)
+// before any character of the line. Both platforms read piped answers so.
+bool ReadStreamLine(FILE* in, std::string* line);
+
+#endif  // RALLYPLAN_CONSOLE_STREAM_LINE_H_
