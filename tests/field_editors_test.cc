@@ -53,33 +53,35 @@ TEST_F(FieldEditorsTest, OnlyALeadingTextIsTheStoredValue) {
   EXPECT_EQ("<h><a>new</a></h>", Edit("<h><a><!--c-->text<x/></a></h>", "a", "new\n"));
 }
 
-TEST(ChildElement, LookupStopsAtTheFirstChildNodeOfThatValue) {
+TEST(FindOrAppendChild, LookupStopsAtTheFirstChildNodeOfThatValue) {
   TiXmlDocument document;
   TiXmlElement* root = Parse(&document, "<h>date<date>real</date></h>");
-  TiXmlElement* found = ChildElement(TiXmlHandle(root), "date");
+  TiXmlElement* found = FindOrAppendChild(TiXmlHandle(root), "date");
   EXPECT_EQ(nullptr, found->FirstChild());
   EXPECT_EQ(found, root->LastChild());
   EXPECT_EQ("<h>date<date>real</date><date /></h>", Compact(*root));
 }
 
-TEST(ChildElement, EmptyingKeepsPlaceAndAttributes) {
+TEST(ReplaceText, KeepsPlaceAndAttributes) {
   TiXmlDocument document;
   TiXmlElement* root = Parse(&document, "<c><number a=\"1\">Check 2<b/></number><x/></c>");
   TiXmlHandle place(nullptr);
-  TiXmlElement* number = ChildElement(TiXmlHandle(root), "number", &place, true);
+  TiXmlElement* number = FindOrAppendChild(TiXmlHandle(root), "number", &place);
   EXPECT_EQ(number, place.ToElement());
-  EXPECT_EQ("<c><number a=\"1\" /><x /></c>", Compact(*root));
+  ReplaceText(TiXmlHandle(root), "number", "Check 3");
+  EXPECT_EQ(number, root->FirstChild());
+  EXPECT_EQ("<c><number a=\"1\">Check 3</number><x /></c>", Compact(*root));
 }
 
-TEST(NextElement, StepsOverOtherNodesOrAppendsBehindEveryChild) {
+TEST(NextOrAppendSibling, StepsOverOtherNodesOrAppendsBehindEveryChild) {
   TiXmlDocument document;
   TiXmlElement* root =
       Parse(&document, "<checks><check>1</check><!--c--><x/><check>2</check><y/></checks>");
   TiXmlHandle checks(root);
   TiXmlElement* first = root->FirstChildElement("check");
-  TiXmlElement* second = NextElement(checks, first, "check");
+  TiXmlElement* second = NextOrAppendSibling(checks, first, "check");
   EXPECT_EQ("2", StoredValue(second));
-  TiXmlElement* third = NextElement(checks, second, "check");
+  TiXmlElement* third = NextOrAppendSibling(checks, second, "check");
   EXPECT_EQ(third, root->LastChild()) << "behind <y/>, not right behind the current one";
   EXPECT_EQ(nullptr, third->FirstChild());
 }

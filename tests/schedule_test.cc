@@ -88,7 +88,7 @@ TEST_F(ScheduleTest, ReadNumberFollowsAtoiAndSaturates) {
   for (const auto& c : kCases) EXPECT_EQ(c.value, ReadNumber(c.text)) << c.text;
 }
 
-TEST_F(ScheduleTest, PerHourTruncatesAndGivesZeroForNonFiniteQuotients) {
+TEST_F(ScheduleTest, MinutesAndSpeedRoundHalfUpAndGiveZeroForNonFiniteQuotients) {
   struct {
     int distance;
     double rate;
@@ -99,7 +99,8 @@ TEST_F(ScheduleTest, PerHourTruncatesAndGivesZeroForNonFiniteQuotients) {
       {-20, 30, -39},                 {INT_MAX, 1, INT_MAX},          {INT_MIN, 1, INT_MIN},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(c.result, PerHour(c.distance, c.rate)) << c.distance << " / " << c.rate;
+    EXPECT_EQ(c.result, RideMinutesAt(c.distance, c.rate)) << c.distance << " / " << c.rate;
+    EXPECT_EQ(c.result, AverageSpeedFor(c.distance, c.rate)) << c.distance << " / " << c.rate;
   }
   EXPECT_EQ(0, WholeNumber(0.0 / 0.0));
   EXPECT_EQ(-1, WholeNumber(-1.9));

@@ -5,8 +5,7 @@
 
 namespace {
 
-TiXmlElement* Found(TiXmlElement* element, TiXmlHandle* place, bool empty) {
-  if (empty) element->Clear();
+TiXmlElement* Placed(TiXmlElement* element, TiXmlHandle* place) {
   if (place) *place = TiXmlHandle(element);
   return element;
 }
@@ -14,31 +13,29 @@ TiXmlElement* Found(TiXmlElement* element, TiXmlHandle* place, bool empty) {
 TiXmlElement* Appended(TiXmlHandle parent, const char* name, TiXmlHandle* place) {
   TiXmlElement* element = new TiXmlElement(name);
   parent.ToNode()->LinkEndChild(element);
-  if (place) *place = TiXmlHandle(element);
-  return element;
+  return Placed(element, place);
 }
 
 }  // namespace
 
-TiXmlElement* ChildElement(TiXmlHandle parent, const char* name, TiXmlHandle* place,
-                           bool empty) {
+TiXmlElement* FindOrAppendChild(TiXmlHandle parent, const char* name, TiXmlHandle* place) {
   // The lookup stops at the first child of that value, whatever its kind.
   if (TiXmlElement* element = parent.FirstChild(name).ToElement()) {
-    return Found(element, place, empty);
+    return Placed(element, place);
   }
   return Appended(parent, name, place);
 }
 
-TiXmlElement* NextElement(TiXmlHandle parent, TiXmlElement* current, const char* name,
-                          TiXmlHandle* place, bool empty) {
+TiXmlElement* NextOrAppendSibling(TiXmlHandle parent, TiXmlElement* current,
+                                  const char* name, TiXmlHandle* place) {
   if (TiXmlElement* element = current->NextSiblingElement(name)) {
-    return Found(element, place, empty);
+    return Placed(element, place);
   }
   return Appended(parent, name, place);
 }
 
 TiXmlElement* EditText(TiXmlHandle parent, const char* name, const char* question) {
-  TiXmlElement* element = ChildElement(parent, name);
+  TiXmlElement* element = FindOrAppendChild(parent, name);
   std::string value = StoredValue(element);
   if (!AskLine(question, &value)) {
     parent.ToNode()->RemoveChild(element);
@@ -59,5 +56,5 @@ void SetText(TiXmlElement* element, const std::string& text) {
 }
 
 void ReplaceText(TiXmlHandle parent, const char* name, const std::string& text) {
-  ChildElement(parent, name, nullptr, true)->LinkEndChild(new TiXmlText(text));
+  SetText(FindOrAppendChild(parent, name), text);
 }

@@ -8,16 +8,15 @@
 #include <string>
 
 // Returns the parent's first child node whose value is `name` when it is an
-// element, emptied when `empty` is set (attributes stay); otherwise a new element
-// appended as the parent's last child. Never null; also stored in *place if given.
-TiXmlElement* ChildElement(TiXmlHandle parent, const char* name,
-                           TiXmlHandle* place = nullptr, bool empty = false);
-
-// Returns the next sibling element named `name` after `current`, emptied when
-// `empty` is set, or a new element appended as the parent's last child. Never
+// element, otherwise a new element appended as the parent's last child. Never
 // null; also stored in *place if given.
-TiXmlElement* NextElement(TiXmlHandle parent, TiXmlElement* current, const char* name,
-                          TiXmlHandle* place = nullptr, bool empty = false);
+TiXmlElement* FindOrAppendChild(TiXmlHandle parent, const char* name,
+                                TiXmlHandle* place = nullptr);
+
+// Returns the next sibling element named `name` after `current`, or a new element
+// appended as the parent's last child. Never null; also stored in *place if given.
+TiXmlElement* NextOrAppendSibling(TiXmlHandle parent, TiXmlElement* current,
+                                  const char* name, TiXmlHandle* place = nullptr);
 
 // Asks `question` with the text of the parent's child `name` pre-typed. Returns
 // the element holding the answer as its only content, or null after removing the
@@ -31,7 +30,8 @@ std::string StoredValue(const TiXmlElement* element);
 // Makes `text` the only content of the element; attributes stay.
 void SetText(TiXmlElement* element, const std::string& text);
 
-// Makes `text` the only content of the parent's child `name`, added if missing.
+// Makes `text` the only content of the parent's child `name`, added if missing;
+// its attributes stay.
 void ReplaceText(TiXmlHandle parent, const char* name, const std::string& text);
 
 #endif  // RALLYPLAN_EDITORS_FIELD_EDITORS_H_

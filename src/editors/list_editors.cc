@@ -8,7 +8,7 @@
 
 int EditTextList(TiXmlHandle parent, const char* name, const char* question) {
   int count = 0;
-  TiXmlElement* entry = ChildElement(parent, name);
+  TiXmlElement* entry = FindOrAppendChild(parent, name);
   for (;;) {
     std::string value = StoredValue(entry);
     if (!AskLine(question, &value)) {
@@ -17,6 +17,6 @@ int EditTextList(TiXmlHandle parent, const char* name, const char* question) {
     }
     SetText(entry, value);
     ++count;
-    entry = NextElement(parent, entry, name);
+    entry = NextOrAppendSibling(parent, entry, name);
   }
 }

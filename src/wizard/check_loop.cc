@@ -39,7 +39,7 @@ void AskFuel(TiXmlHandle check) {
 }
 
 void AskDescription(TiXmlHandle check) {
-  TiXmlElement* description = ChildElement(check, kDescription);
+  TiXmlElement* description = FindOrAppendChild(check, kDescription);
   TiXmlHandle section(description);
   EditText(section, kGeneral, kTerrainQuestion);
   EditTextList(section, kTt, kTtQuestion);
@@ -48,7 +48,7 @@ void AskDescription(TiXmlHandle check) {
 }
 
 void AskFinish(TiXmlHandle check, const CheckLoopState& state) {
-  TiXmlElement* finish = ChildElement(check, kFinish);
+  TiXmlElement* finish = FindOrAppendChild(check, kFinish);
   TiXmlHandle grade_finish(finish);
   if (!EditText(grade_finish, kGrade, kGradeQuestion)) {
     check.ToNode()->RemoveChild(finish);
@@ -74,7 +74,7 @@ int ExchangeSpeedAndTime(TiXmlHandle check, int distance) {
   while (repeat) {
     if (TiXmlElement* average = EditText(check, kAverage, kSpeedQuestion)) {
       speed_read = NumberIn(average);
-      minutes = PerHour(distance, speed_read);
+      minutes = RideMinutesAt(distance, speed_read);
       if (minutes == WholeNumber(time_read + 0.5)) {
         repeat = false;
       } else {
@@ -85,7 +85,7 @@ int ExchangeSpeedAndTime(TiXmlHandle check, int distance) {
     if (repeat) {
       if (TiXmlElement* time = EditText(check, kTime, kTimeQuestion)) {
         time_read = NumberIn(time);
-        const int speed = PerHour(distance, time_read);
+        const int speed = AverageSpeedFor(distance, time_read);
         if (speed == WholeNumber(speed_read + 0.5)) {
           repeat = false;
         } else {
@@ -137,7 +137,7 @@ void RunCheckLoop(TiXmlHandle checks, CheckLoopState* state) {
 
     AskCheckDetails(check, *state);
 
-    NextElement(checks, check.ToElement(), kCheck, &state->check);
+    NextOrAppendSibling(checks, check.ToElement(), kCheck, &state->check);
     PrintSeparator();
     state->counter = AddSaturated(state->counter, 1);
   }

@@ -11,31 +11,26 @@ constexpr char kFuelIdentifyQuestion[] = "Identify fuel dump to rider ";
 constexpr char kTtNumberQuestion[] = "Enter TT number    ";
 constexpr char kTtDescribeQuestion[] = "Describe this TT   ";
 
-void RemoveEntry(TiXmlHandle root, TiXmlElement* entry) {
-  entry->Clear();
-  root.ToNode()->RemoveChild(entry);
-}
-
 }  // namespace
 
 void EditFuelDumps(TiXmlHandle root) {
-  TiXmlElement* entry = ChildElement(root, kFuelLocation);
+  TiXmlElement* entry = FindOrAppendChild(root, kFuelLocation);
   while (EditText(TiXmlHandle(entry), kFuel, kFuelNumberQuestion) &&
          EditText(TiXmlHandle(entry), kLocation, kFuelIdentifyQuestion)) {
-    entry = NextElement(root, entry, kFuelLocation);
+    entry = NextOrAppendSibling(root, entry, kFuelLocation);
   }
-  RemoveEntry(root, entry);
+  root.ToNode()->RemoveChild(entry);
 }
 
 void EditTimedTests(TiXmlHandle root) {
-  TiXmlElement* entry = ChildElement(root, kTtLocation);
+  TiXmlElement* entry = FindOrAppendChild(root, kTtLocation);
   while (EditTextList(TiXmlHandle(entry), kTt, kTtNumberQuestion) > 0) {
     if (EditText(TiXmlHandle(entry), kLocation, kTtDescribeQuestion)) {
-      entry = NextElement(root, entry, kTtLocation);
+      entry = NextOrAppendSibling(root, entry, kTtLocation);
     } else {
       // No description: the entry's TT numbers go, and it is asked afresh.
       entry->Clear();
     }
   }
-  RemoveEntry(root, entry);
+  root.ToNode()->RemoveChild(entry);
 }

@@ -1,12 +1,26 @@
 // Schedule arithmetic.
 #include "wizard/schedule.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 
 namespace {
+
+// Returns `value` clamped to the 32-bit range; a double is then truncated toward zero.
+template <typename T>
+int ClampToInt(T value) {
+  return static_cast<int>(std::clamp<T>(value, INT_MIN, INT_MAX));
+}
+
+// Returns the whole number of (distance / rate) * 60 + 0.5, evaluated in that order.
+int SixtyTimesRounded(int distance, double rate) {
+  const double quotient = static_cast<double>(distance) / rate;
+  const double product = quotient * 60.0;
+  return WholeNumber(product + 0.5);
+}
 
 // Reads a signed decimal number at *p after white space, saturated; advances *p
 // past it. Returns false when there are no digits.
@@ -21,7 +35,7 @@ bool ReadSigned(const char** p, int* out) {
     if (value <= INT_MAX) value = value * 10 + (*s - '0');
   }
   if (negative) value = -value;
-  *out = static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+  *out = ClampToInt(value);
   *p = s;
   return true;
 }
@@ -46,12 +60,6 @@ bool Normalise(struct tm* clock) {
   return true;
 }
 
-std::string TimeOfDay(const struct tm& clock) {
-  char text[9];
-  if (strftime(text, sizeof text, "%H:%M", &clock) == 0) return "00:00";
-  return text;
-}
-
 }  // namespace
 
 int ReadNumber(const char* text) {
@@ -61,20 +69,17 @@ int ReadNumber(const char* text) {
 
 int WholeNumber(double value) {
   if (!std::isfinite(value)) return 0;
-  if (value >= 2147483647.0) return INT_MAX;
-  if (value <= -2147483648.0) return INT_MIN;
-  return static_cast<int>(value);
+  return ClampToInt(value);
 }
 
-int PerHour(int distance, double rate) {
-  const double quotient = static_cast<double>(distance) / rate;
-  const double product = quotient * 60.0;
-  return WholeNumber(product + 0.5);
+int RideMinutesAt(int distance, double speed) { return SixtyTimesRounded(distance, speed); }
+
+int AverageSpeedFor(int distance, double minutes) {
+  return SixtyTimesRounded(distance, minutes);
 }
 
 int AddSaturated(int a, int b) {
-  const long long sum = static_cast<long long>(a) + b;
-  return static_cast<int>(sum < INT_MIN ? INT_MIN : sum > INT_MAX ? INT_MAX : sum);
+  return ClampToInt(static_cast<long long>(a) + b);
 }
 
 struct tm StartClock(time_t now, const char* start_text) {
@@ -107,14 +112,18 @@ bool AdvanceClock(struct tm* clock, int minutes) {
   return true;
 }
 
-std::string ClockText(const struct tm& clock) { return TimeOfDay(clock); }
+std::string ClockText(const struct tm& clock) {
+  char text[9];
+  if (strftime(text, sizeof text, "%H:%M", &clock) == 0) return "00:00";
+  return text;
+}
 
 std::string TotalTimeText(const struct tm& clock, int total_minutes) {
   struct tm total = clock;
   total.tm_hour = 0;
   total.tm_sec = 0;
   total.tm_min = total_minutes;
-  if (Normalise(&total)) return TimeOfDay(total);
+  if (Normalise(&total)) return ClockText(total);
   // Past the calendar's range: the same hours and minutes of the day, by arithmetic.
   const long long day_minutes = ((total_minutes % 1440) + 1440) % 1440;
   char text[9];

@@ -14,9 +14,14 @@ int ReadNumber(const char* text);
 // it is not finite.
 int WholeNumber(double value);
 
-// Returns the whole number of (distance / rate) * 60 + 0.5, evaluated in that
-// order: ride minutes from a speed, or a speed from ride minutes.
-int PerHour(int distance, double rate);
+// Returns the ride minutes over `distance` km at `speed` kph, rounded: the whole
+// number of (distance / speed) * 60 + 0.5, evaluated in that order; 0 when that
+// is not finite.
+int RideMinutesAt(int distance, double speed);
+
+// Returns the average speed in kph that rides `distance` km in `minutes`, rounded
+// as RideMinutesAt rounds: the same formula with the two swapped.
+int AverageSpeedFor(int distance, double minutes);
 
 // Returns a + b, saturated at the 32-bit range.
 int AddSaturated(int a, int b);

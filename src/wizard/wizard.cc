@@ -72,7 +72,7 @@ void AskHeader(TiXmlHandle header) {
 // for the check loop at the check after it.
 bool AskStartCheck(TiXmlHandle checks, time_t now, CheckLoopState* state) {
   TiXmlHandle start(nullptr);
-  TiXmlElement* start_check = ChildElement(checks, kCheck, &start);
+  TiXmlElement* start_check = FindOrAppendChild(checks, kCheck, &start);
   TiXmlElement* open = EditText(start, kOpen, kStartTimeQuestion);
   EditText(start, kLocation, kStartLocationQuestion);
   if (!open) {
@@ -81,7 +81,7 @@ bool AskStartCheck(TiXmlHandle checks, time_t now, CheckLoopState* state) {
   }
   LabelCheck(start, 0);
   state->clock = StartClock(now, StoredValue(open).c_str());
-  NextElement(checks, start_check, kCheck, &state->check);
+  NextOrAppendSibling(checks, start_check, kCheck, &state->check);
   return true;
 }
 
@@ -91,8 +91,8 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
   bool byte_order_mark = false;
   if (!LoadOrBegin(document, &byte_order_mark)) return 1;
   TiXmlHandle root(RootElement(document));
-  TiXmlHandle header(ChildElement(root, kHeader));
-  TiXmlHandle checks(ChildElement(root, kChecks));
+  TiXmlHandle header(FindOrAppendChild(root, kHeader));
+  TiXmlHandle checks(FindOrAppendChild(root, kChecks));
 
   AskHeader(header);
   PrintSeparator();
