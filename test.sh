@@ -1,39 +1,96 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds rallyplan and runs every test: the unit and
-# end-to-end tests, the same again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a minute of fuzzing the whole wizard, and the
-# Windows build's tests under Wine.
+# end-to-end tests with the Debian package, the same again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, a minute of fuzzing the whole wizard, and the
+# Windows build's tests under Wine with its zip.
+#
+# One line per stage; each stage's output goes to a log in its build folder and is
+# shown only when the stage fails.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
-tools/install-deps.sh test
+tools/install-deps.sh test windows package
 jobs="$(nproc)"
+started=$SECONDS
+stage_started=$SECONDS
 
-echo "== tests"
-cmake -S . -B build -DBUILD_TESTING=ON >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# Prints the stage's name; its result follows on the same line.
+begin() {
+  stage_started=$SECONDS
+  printf '%-58s ' "$1"
+}
 
-echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -DBUILD_TESTING=ON -DRALLYPLAN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+end() {
+  echo "ok ($*$((SECONDS - stage_started)) s)"
+}
 
-echo "== fuzzing the wizard for ${FUZZ_SECONDS:-60} seconds"
-CXX=clang++ cmake -S . -B build-fuzz -DBUILD_TESTING=OFF -DRALLYPLAN_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$jobs" --target wizard_fuzzer
+# Runs a command with its output appended to a log; on failure shows the log and stops.
+quietly() {
+  local log="$1"
+  shift
+  if ! "$@" >>"$log" 2>&1; then
+    echo "FAILED"
+    cat "$log"
+    echo "(log: $log)"
+    exit 1
+  fi
+}
+
+# Configures and builds into a folder, logging to <folder>/build.log.
+build() {
+  local dir="$1"
+  shift
+  mkdir -p "$dir"
+  : > "$dir/build.log"
+  quietly "$dir/build.log" cmake -S . -B "$dir" "$@"
+  quietly "$dir/build.log" cmake --build "$dir" -j "$jobs"
+}
+
+# Runs a build folder's tests; on failure shows every failed test's output in full.
+run_tests() {
+  local dir="$1" log="$1/ctest.log"
+  if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$log" 2>&1; then
+    echo "FAILED"
+    grep -Ev '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log"
+    echo "(log: $log)"
+    exit 1
+  fi
+  end "$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$') tests, "
+}
+
+begin "unit and end-to-end tests, Debian package"
+build build -DBUILD_TESTING=ON
+run_tests build
+
+begin "the same under AddressSanitizer and UBSan"
+build build-sanitize -DBUILD_TESTING=ON -DRALLYPLAN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+run_tests build-sanitize
+
+begin "fuzzing the wizard for ${FUZZ_SECONDS:-60} seconds"
+CXX=clang++ build build-fuzz -DBUILD_TESTING=OFF -DRALLYPLAN_FUZZ=ON
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
 # New inputs go to the scratch folder; the seeds in the repository stay as they are.
-build-fuzz/wizard_fuzzer -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
-  -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" tests/fuzz/seeds
+fuzz_log=build-fuzz/fuzz.log
+if ! build-fuzz/wizard_fuzzer -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
+    -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" tests/fuzz/seeds >"$fuzz_log" 2>&1; then
+  echo "FAILED"
+  tail -n 60 "$fuzz_log"
+  echo "(log: $fuzz_log; the input that failed is in build-fuzz/)"
+  exit 1
+fi
+end "$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz_log") runs, "
 
-echo "== the Windows build, under Wine"
-tools/build-windows.sh build-windows
+begin "the Windows build under Wine, its zip"
+mkdir -p build-windows
+: > build-windows/build.log
+quietly build-windows/build.log tools/build-windows.sh build-windows
 export WINEPREFIX="$here/build-windows/wineprefix" WINEDEBUG=-all
 rm -rf "$WINEPREFIX"
 wine="$(command -v wine64 || echo /usr/lib/wine/wine64)"
 # Make the prefix once, before the tests start Wine side by side.
-"$wine" build-windows/rallyplan_test.exe --gtest_list_tests >/dev/null
-ctest --test-dir build-windows --output-on-failure -j "$jobs"
+quietly build-windows/build.log "$wine" build-windows/rallyplan_test.exe --gtest_list_tests
+run_tests build-windows
 "$(command -v wineserver || echo /usr/lib/wine/wineserver64)" -k || true
+
+echo "All tests passed in $((SECONDS - started)) s."

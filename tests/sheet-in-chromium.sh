@@ -5,10 +5,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
-tools/install-deps.sh test
-if ! command -v chromium >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium
-fi
+tools/install-deps.sh chromium
 cmake -S . -B build >/dev/null
 cmake --build build -j "$(nproc)" --target rallyplan-sheet >/dev/null
 exec python3 tests/sheet_in_chromium.py build/rallyplan-sheet build/sheet-in-chromium
