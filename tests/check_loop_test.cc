@@ -10,9 +10,6 @@
 #include "test_support.h"
 #include "wizard/schedule.h"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
 namespace {
 
 constexpr char kNoDetails[] = "\n\n\n\n\n\n";  // location, fuel, terrain, TT, warning, grade
@@ -30,9 +27,9 @@ class CheckLoopTest : public testing::Test {
     state_.clock = StartClock(time(nullptr), start);
     ScriptedAnswers scripted(answers);
     asked_ = std::string(kPromptMark) + TypeAheadFailure();
-    CaptureStdout();
+    CapturedConsole captured;
     RunCheckLoop(checks, &state_);
-    return GetCapturedStdout();
+    return captured.Text();
   }
   TiXmlDocument document_;
   CheckLoopState state_;
@@ -76,9 +73,9 @@ TEST_F(CheckLoopTest, SpeedAndRideTimeExchange) {
   for (const auto& c : kCases) {
     TiXmlHandle check = Load(c.check);
     ScriptedAnswers answers(c.answers);
-    CaptureStdout();
+    CapturedConsole captured;
     EXPECT_EQ(c.minutes, ExchangeSpeedAndTime(check, c.distance)) << c.name;
-    std::string console = GetCapturedStdout();
+    std::string console = captured.Text();
     std::string reports;
     for (size_t at = 0; (at = console.find("\n ", at)) != std::string::npos; ++at) {
       const size_t end = console.find('\n', at + 1);
@@ -186,9 +183,9 @@ TEST_F(CheckLoopTest, CheckDetails) {
   for (const auto& c : kCases) {
     TiXmlHandle check = Load(c.check);
     ScriptedAnswers answers(c.answers);
-    CaptureStdout();
+    CapturedConsole captured;
     AskCheckDetails(check, state);
-    const std::string console = GetCapturedStdout();
+    const std::string console = captured.Text();
     EXPECT_EQ(c.after, Root()) << c.name;
     EXPECT_EQ(c.position_asked, console.find("Fuel is") != std::string::npos) << c.name;
     EXPECT_EQ("", answers.Unread()) << c.name;

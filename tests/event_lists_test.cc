@@ -5,9 +5,6 @@
 
 #include "test_support.h"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
 class EventListsTest : public testing::Test {
  protected:
   TiXmlHandle Load(const char* xml) { return TiXmlHandle(Parse(&document_, xml)); }
@@ -36,9 +33,8 @@ TEST_F(EventListsTest, FuelDumpsEndAtAnErasedNumberOrIdentification) {
         "<fuel-location><fuel>2</fuel><location>Bridge</location></fuel-location>"
         "<fuel-location><fuel>3</fuel><location>Farm</location></fuel-location></event>");
     ScriptedAnswers answers(c.answers);
-    CaptureStdout();
+    CapturedConsole captured;
     EditFuelDumps(root);
-    GetCapturedStdout();
     EXPECT_EQ(c.after, Root()) << c.answers;
     EXPECT_EQ("", answers.Unread());
   }
@@ -47,9 +43,9 @@ TEST_F(EventListsTest, FuelDumpsEndAtAnErasedNumberOrIdentification) {
 TEST_F(EventListsTest, TtEntryWithErasedDescriptionIsAskedAgainFromItsFirstNumber) {
   TiXmlHandle root = Load("<event><checks/></event>");
   ScriptedAnswers answers("1\n2\n\n\n5\n\nLoop\n\n");
-  CaptureStdout();
+  CapturedConsole captured;
   EditTimedTests(root);
-  const std::string console = GetCapturedStdout();
+  const std::string console = captured.Text();
   EXPECT_EQ("<event><checks /><tt-location><tt>5</tt><location>Loop</location></tt-location></event>",
             Root());
   EXPECT_EQ(
@@ -60,9 +56,8 @@ TEST_F(EventListsTest, TtEntryWithErasedDescriptionIsAskedAgainFromItsFirstNumbe
 TEST_F(EventListsTest, NewTtNumberOfAStoredEntryStandsBehindItsLocation) {
   TiXmlHandle root = Load("<event><tt-location><tt>1</tt><location>L</location></tt-location></event>");
   ScriptedAnswers answers("1\n2\n\nL\n\n");
-  CaptureStdout();
+  CapturedConsole captured;
   EditTimedTests(root);
-  GetCapturedStdout();
   EXPECT_EQ("<event><tt-location><tt>1</tt><location>L</location><tt>2</tt></tt-location></event>",
             Root());
 }

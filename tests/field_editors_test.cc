@@ -5,9 +5,6 @@
 
 #include "test_support.h"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
 class FieldEditorsTest : public testing::Test {
  protected:
   // Asks `name` under the root of `xml` with `answers`; returns the root afterwards.
@@ -15,9 +12,9 @@ class FieldEditorsTest : public testing::Test {
                    TiXmlElement** result = nullptr) {
     TiXmlElement* root = Parse(&document_, xml);
     ScriptedAnswers scripted(answers);
-    CaptureStdout();
+    CapturedConsole captured;
     TiXmlElement* element = EditText(TiXmlHandle(root), name, "Q");
-    output_ = GetCapturedStdout();
+    output_ = captured.Text();
     if (result) *result = element;
     return Compact(*root);
   }

@@ -5,9 +5,6 @@
 
 #include "test_support.h"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
 class ListEditorsTest : public testing::Test {
  protected:
   TiXmlHandle Load(const char* xml) { return TiXmlHandle(Parse(&document_, xml)); }
@@ -18,11 +15,11 @@ class ListEditorsTest : public testing::Test {
 TEST_F(ListEditorsTest, ErasingTheSecondOfThreeSeriesEndsTheRunAndKeepsTheThird) {
   TiXmlHandle header = Load("<header><series>A</series><series>B</series><series>C</series></header>");
   ScriptedAnswers answers("A\n\nnot asked\n");
-  CaptureStdout();
+  CapturedConsole captured;
   EXPECT_EQ(1, EditTextList(header, "series", "Which Series?               "));
   EXPECT_EQ(
       Asked({"Which Series?               ", "Which Series?               "}),
-      GetCapturedStdout());
+      captured.Text());
   EXPECT_EQ("<header><series>A</series><series>C</series></header>", Root());
   EXPECT_EQ("not asked\n", answers.Unread());
 }
@@ -46,9 +43,8 @@ TEST_F(ListEditorsTest, TextListCountsAnswersAndAppendsBehindEveryChild) {
   for (const auto& c : kCases) {
     TiXmlHandle parent = Load(c.parent);
     ScriptedAnswers answers(c.answers);
-    CaptureStdout();
+    CapturedConsole captured;
     EXPECT_EQ(c.count, EditTextList(parent, c.name, "Q")) << c.parent;
-    GetCapturedStdout();
     EXPECT_EQ(c.after, Root());
   }
 }

@@ -5,9 +5,6 @@
 
 #include "test_support.h"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
 TEST(TrimBlanks, Cases) {
   struct {
     const char* in;
@@ -75,7 +72,7 @@ TEST(KeyRecords, CtrlAndAltOfTheKeyAreNeverSet) {
 
 TEST(AskLine, PipedAnswersReplaceTheValueAndReportTheFailedPreTyping) {
   ScriptedAnswers answers("  new text \t\n\nlast");
-  CaptureStdout();
+  CapturedConsole captured;
   std::string value = "stored";
   EXPECT_TRUE(AskLine("Q1  ", &value));
   EXPECT_EQ("new text", value);
@@ -85,15 +82,14 @@ TEST(AskLine, PipedAnswersReplaceTheValueAndReportTheFailedPreTyping) {
   EXPECT_EQ("last", value);
   EXPECT_EQ(
       Asked({"Q1  ", "Q2", "Q3"}),
-      GetCapturedStdout());
+      captured.Text());
 }
 
 TEST(AskLine, CarriageReturnOfCrLfNeverReachesTheAnswer) {
   ScriptedAnswers answers("dos line\r\n");
   std::string value;
-  CaptureStdout();
+  CapturedConsole captured;
   AskLine("Q", &value);
-  GetCapturedStdout();
   EXPECT_EQ("dos line", value);
 }
 
@@ -101,19 +97,18 @@ TEST(AskLine, LongLineGivesItsFirstHundredAndTheRestIsDropped) {
   const std::string hundred(100, 'a');
   ScriptedAnswers answers(hundred + "\n" + hundred + "bcd\nnext\n");
   std::string value;
-  CaptureStdout();
+  CapturedConsole captured;
   AskLine("Q", &value);
   EXPECT_EQ(hundred, value);
   AskLine("Q", &value);
   EXPECT_EQ(hundred, value);
   AskLine("Q", &value);
   EXPECT_EQ("next", value);
-  GetCapturedStdout();
 }
 
 TEST(AskLine, EndOfInputKeepsEveryStoredValueAndSaysSoOnce) {
   ScriptedAnswers answers("first\n");
-  CaptureStdout();
+  CapturedConsole captured;
   std::string a = "old", b = " kept ", c;
   EXPECT_TRUE(AskLine("A", &a));
   EXPECT_FALSE(InputEnded());
@@ -127,5 +122,5 @@ TEST(AskLine, EndOfInputKeepsEveryStoredValueAndSaysSoOnce) {
       Asked({"A", "B"}) +
           " Input has ended: every remaining question keeps its stored value.\n"
           "C:> \n",
-      GetCapturedStdout());
+      captured.Text());
 }

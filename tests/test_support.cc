@@ -23,6 +23,10 @@ std::string ScriptedAnswers::Unread() {
   return rest;
 }
 
+CapturedConsole::CapturedConsole() { UseConsoleOutput(&text_); }
+
+CapturedConsole::~CapturedConsole() { UseConsoleOutput(nullptr); }
+
 std::string TypeAheadFailure() {
   INPUT_RECORD none[1] = {};
   DWORD written = 0;

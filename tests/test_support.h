@@ -22,6 +22,18 @@ class ScriptedAnswers {
   FILE* stream_;
 };
 
+// Holds what the console shows while it lives; then standard output again.
+class CapturedConsole {
+ public:
+  CapturedConsole();
+  ~CapturedConsole();
+  // Returns what the console has shown so far.
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
 // Returns the line the pre-typing prints when it fails here (the code is the
 // platform's), or nothing when it does not fail.
 std::string TypeAheadFailure();

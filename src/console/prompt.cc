@@ -12,6 +12,17 @@ constexpr char kInputEndedNotice[] =
     " Input has ended: every remaining question keeps its stored value.";
 
 bool g_input_ended = false;
+std::string* g_capture = nullptr;
+
+// Everything the console shows goes through here.
+void Show(const std::string& text, bool flush) {
+  if (g_capture) {
+    *g_capture += text;
+    return;
+  }
+  fputs(text.c_str(), stdout);
+  if (flush) fflush(stdout);
+}
 
 }  // namespace
 
@@ -51,8 +62,7 @@ void TypeAhead(const std::string& text) {
   DWORD written = 0;
   if (!WriteConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), records.data(),
                           static_cast<DWORD>(records.size()), &written)) {
-    printf("%s%lu)\n", kTypeAheadFailed, static_cast<unsigned long>(GetLastError()));
-    fflush(stdout);
+    Show(kTypeAheadFailed + std::to_string(GetLastError()) + ")\n", true);
   }
 }
 
@@ -61,8 +71,7 @@ bool AskLine(const std::string& question, std::string* value) {
   if (g_input_ended) {
     PrintLine(prompt + *value);
   } else {
-    fputs(prompt.c_str(), stdout);
-    fflush(stdout);
+    Show(prompt, true);
     const std::string shown = Utf8ToConsole(*value);
     TypeAhead(shown);
     std::string line;
@@ -88,12 +97,12 @@ void UseAnswerInput(FILE* in) {
   g_input_ended = false;
 }
 
+void UseConsoleOutput(std::string* capture) { g_capture = capture; }
+
 void PrintLine(const std::string& line) {
-  fputs(line.c_str(), stdout);
-  fputc('\n', stdout);
   // Once input has ended nobody answers, so there is no one to flush each line
   // for; a terminal still gets every line, its output being line-buffered.
-  if (!g_input_ended) fflush(stdout);
+  Show(line + "\n", !g_input_ended);
 }
 
 void PrintSeparator() { PrintLine(kSeparator); }

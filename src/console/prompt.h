@@ -35,6 +35,10 @@ bool InputEnded();
 // Answers the questions from `in` from now on, with input not ended.
 void UseAnswerInput(FILE* in);
 
+// Writes everything the console shows into *capture from now on, or to standard
+// output again when `capture` is null; tests read the dialogue so.
+void UseConsoleOutput(std::string* capture);
+
 // Prints one console line and flushes it (while anyone may still answer).
 void PrintLine(const std::string& line);
 
