@@ -87,14 +87,17 @@ TEST_F(EventFileTest, LoadFailuresGiveTheLibrarysDescription) {
   struct {
     const char* bytes;  // null: no file at all
     const char* error;
+    bool bom;  // what the failed load tells of a byte-order mark
   } const kCases[] = {
-      {nullptr, "Failed to open file"},
-      {"", "Error document empty."},
-      {" \r\n\t", "Error document empty."},
-      {"<event><open>8:30</event>", "Error reading end tag."},
+      {nullptr, "Failed to open file", false},
+      {"", "Error document empty.", false},
+      {" \r\n\t", "Error document empty.", false},
+      {"<event><open>8:30</event>", "Error reading end tag.", false},
+      {"\xEF\xBB\xBF<event><open>8:30</event>", "Error reading end tag.", true},
       // TinyXML reads these declarations but would write them back broken.
-      {"<?xml version='1.0\" ?><?xml-stylesheet x='y'?><event/>", "Error parsing Declaration."},
-      {"<?xml version=\"1.0\" encoding=\"a<b\" ?><event/>", "Error parsing Declaration."},
+      {"<?xml version='1.0\" ?><?xml-stylesheet x='y'?><event/>", "Error parsing Declaration.",
+       false},
+      {"<?xml version=\"1.0\" encoding=\"a<b\" ?><event/>", "Error parsing Declaration.", false},
   };
   for (const auto& c : kCases) {
     std::filesystem::remove(name_);
@@ -104,5 +107,6 @@ TEST_F(EventFileTest, LoadFailuresGiveTheLibrarysDescription) {
     std::string err;
     EXPECT_FALSE(LoadEventDocument(&document, &bom, &err));
     EXPECT_EQ(c.error, err);
+    EXPECT_EQ(c.bom, bom) << c.error;
   }
 }

@@ -50,18 +50,24 @@ TEST_F(ScheduleTest, StartTimes) {
 }
 
 TEST_F(ScheduleTest, StartTimePastTheIntegerRangeIsSaturated) {
-  const struct tm clock = StartClock(Now(), "99999999999:99999999999999");
+  struct {
+    const char* text;
+    const char* shown;  // the saturated hours and minutes after midnight, as a time of day
+  } const kCases[] = {
+      {"99999999999:00", "07:00"},               // 2147483647 h
+      {"0:99999999999", "02:07"},                // 2147483647 min
+      {"99999999999:99999999999999", "09:07"},   // both
+      {"-99999999999:00", "16:00"},              // -2147483648 h
+  };
+  for (const auto& c : kCases) {
 #ifdef _WIN32
-  // Past the year 3000: the current time of day stays.
-  EXPECT_EQ("14:37", ClockText(StartClock(Now(), "99999999999:00")));
+    // Past the year 3000: the current time of day stays.
+    EXPECT_EQ("14:37", ClockText(StartClock(Now(), c.text))) << c.text;
 #else
-  // 2147483647 hours after midnight is 07:00 of a day some 245,000 years on.
-  EXPECT_EQ("07:00", ClockText(StartClock(Now(), "99999999999:00")));
+    // Some 245,000 years away, still in the calendar.
+    EXPECT_EQ(c.shown, ClockText(StartClock(Now(), c.text))) << c.text;
 #endif
-  EXPECT_GE(clock.tm_hour, 0);
-  EXPECT_LT(clock.tm_hour, 24);
-  EXPECT_GE(clock.tm_min, 0);
-  EXPECT_LT(clock.tm_min, 60);
+  }
 }
 
 TEST_F(ScheduleTest, StartBeyondTheCalendarKeepsTheTimeOfDay) {

@@ -74,10 +74,11 @@ class WrittenForm(RallyplanTest):
         self.assertNotIn("Could not load", result.stdout.decode())
 
     def test_byte_order_mark_is_written_back_only_when_it_was_there(self):
-        self.write("rallyplan.xml", b"\xef\xbb\xbf<event><header/><checks/></event>")
-        self.run_rallyplan("")
-        self.assertTrue(self.read("rallyplan.xml").startswith(b"\xef\xbb\xbf<event>\r\n"))
-        self.assertFalse(SAMPLE.startswith(b"\xef"))
+        for mark in (b"\xef\xbb\xbf", b""):
+            with self.subTest(mark=mark):
+                self.write("rallyplan.xml", mark + b"<event><header/><checks/></event>")
+                self.run_rallyplan("")
+                self.assertTrue(self.read("rallyplan.xml").startswith(mark + b"<event>\r\n"))
 
     def test_answers_come_back_as_typed(self):
         cases = [
