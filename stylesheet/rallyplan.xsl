@@ -6,6 +6,15 @@
   <xsl:output method="html" encoding="UTF-8" indent="yes"
               doctype-system="about:legacy-compat"/>
 
+  <!-- Set by rallyplan-sheet from its options; a browser gets the defaults. -->
+  <xsl:param name="rows" select="''"/>
+  <xsl:param name="first-row" select="0"/>
+  <xsl:param name="late" select="60"/>
+  <xsl:param name="min-gap" select="5"/>
+  <xsl:param name="fuel-range" select="80"/>
+  <xsl:param name="max-speed" select="60"/>
+  <xsl:param name="format" select="'html'"/>
+
   <!-- The root is the document's first element, whatever its name. -->
   <xsl:template match="/">
     <xsl:apply-templates select="*[1]" mode="sheet"/>

@@ -1,168 +1,223 @@
-// rallyplan-sheet: applies the route sheet stylesheet with libxslt.
+// rallyplan-sheet: the command line, the names of the files, and the safe write
+// of the sheet; the XSLT engine itself is in sheet_platform.
 #include "sheet/sheet.h"
 
-#include <fcntl.h>
-#include <libxml/parser.h>
-#include <libxslt/security.h>
-#include <libxslt/transform.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdarg>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#ifndef RALLYPLAN_DATA_DIR
-#define RALLYPLAN_DATA_DIR "/usr/local/share/rallyplan"
-#endif
+#include "platform/files.h"
+#include "sheet/sheet_platform.h"
+#include "version.h"
 
 namespace {
 
+constexpr char kProgram[] = "rallyplan-sheet";
 constexpr char kStylesheetName[] = "rallyplan.xsl";
-constexpr char kUsage[] = "usage: rallyplan-sheet DOCUMENT [OUTPUT]\n";
 
-std::string g_parse_errors;
+constexpr char kUsage[] =
+    "usage: rallyplan-sheet [--rows N] [--first-row 0|1] [--late MINUTES] [--min-gap KM]\n"
+    "                       [--fuel-range KM] [--max-speed KPH] [--csv] DOCUMENT [OUTPUT]\n";
 
-void CollectError(void*, const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  g_parse_errors += text;
-}
+constexpr char kHelp[] =
+    "\n"
+    "Writes the route sheet of an event document: the schedule with its plan\n"
+    "warnings, a chart of the day, the grades and the fuel dump and TT lists, as an\n"
+    "HTML page that any browser shows and prints on A4. OUTPUT defaults to the\n"
+    "document's name ending in .html (.csv with --csv); it is never the document.\n"
+    "\n"
+    "  --rows N           also the times of every row of riders, row 0 (or 1) to\n"
+    "                     row N: closing times, a sheet for each check crew and a\n"
+    "                     card for each row (default: none)\n"
+    "  --first-row 0|1    the number of the first row (default 0)\n"
+    "  --late MINUTES     how late a rider may be before the check closes (default 60)\n"
+    "  --min-gap KM       warn of a check closer than this to the one before (default 5)\n"
+    "  --fuel-range KM    warn of a stretch longer than this without fuel (default 80:\n"
+    "                     what an enduro bike's tank gives on the trail, with a margin)\n"
+    "  --max-speed KPH    warn of an average speed above this (default 60; trail\n"
+    "                     averages are 24 to 40 km/h)\n"
+    "  --csv              write the schedule as CSV (RFC 4180, UTF-8) instead of HTML\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n";
 
-bool IsFile(const std::string& name) {
-  struct stat st;
-  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+struct NumberOption {
+  const char* name;
+  int SheetOptions::*field;
+  int low, high;
+};
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
+constexpr NumberOption kNumberOptions[] = {
+    {"--rows", &SheetOptions::rows, 0, 999},
+    {"--first-row", &SheetOptions::first_row, 0, 1},
+    {"--late", &SheetOptions::late, 0, 1440},
+    {"--min-gap", &SheetOptions::min_gap, 0, 1000},
+    {"--fuel-range", &SheetOptions::fuel_range, 1, 10000},
+    {"--max-speed", &SheetOptions::max_speed, 1, 1000},
+};
 
-// The first line of what libxml2 reported, without its line end.
-std::string FirstLine(const std::string& text) {
-  const size_t end = text.find('\n');
-  return end == std::string::npos ? text : text.substr(0, end);
+// Reads a plain decimal number within [low, high]; false for anything else.
+bool ReadBounded(const char* text, int low, int high, int* value) {
+  if (*text == '\0' || strlen(text) > 9) return false;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+  }
+  const long number = strtol(text, nullptr, 10);
+  if (number < low || number > high) return false;
+  *value = static_cast<int>(number);
+  return true;
 }
 
 }  // namespace
 
-std::string SheetNameFor(const std::string& document) {
-  const size_t slash = document.rfind('/');
-  const size_t dot = document.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) {
-    return document.substr(0, dot) + ".html";
+SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options,
+                                 std::string* err) {
+  std::vector<std::string> names;
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (options_ended || arg.empty() || arg[0] != '-' || arg == "-") {
+      names.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (arg == "--help") return SheetCommand::kHelp;
+    if (arg == "--version") return SheetCommand::kVersion;
+    if (arg == "--csv") {
+      options->csv = true;
+      continue;
+    }
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const NumberOption* option = nullptr;
+    for (const NumberOption& candidate : kNumberOptions) {
+      if (name == candidate.name) option = &candidate;
+    }
+    if (!option) {
+      *err = "unknown option '" + arg + "'";
+      return SheetCommand::kUsageError;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      *err = name + " needs a value";
+      return SheetCommand::kUsageError;
+    }
+    if (!ReadBounded(value.c_str(), option->low, option->high, &(options->*option->field))) {
+      *err = name + " takes a whole number from " + std::to_string(option->low) + " to " +
+             std::to_string(option->high) + ", not '" + value + "'";
+      return SheetCommand::kUsageError;
+    }
   }
-  return document + ".html";
+  if (names.empty() || names.size() > 2) {
+    *err = names.empty() ? "no document named" : "too many names";
+    return SheetCommand::kUsageError;
+  }
+  if (options->rows >= 0 && options->rows < options->first_row) {
+    *err = "--rows " + std::to_string(options->rows) + " is before the first row " +
+           std::to_string(options->first_row);
+    return SheetCommand::kUsageError;
+  }
+  options->document = names[0];
+  if (names.size() == 2) options->output = names[1];
+  return SheetCommand::kRun;
+}
+
+std::vector<std::pair<std::string, std::string>> SheetParameters(const SheetOptions& options) {
+  std::vector<std::pair<std::string, std::string>> parameters = {
+      {"first-row", std::to_string(options.first_row)},
+      {"late", std::to_string(options.late)},
+      {"min-gap", std::to_string(options.min_gap)},
+      {"fuel-range", std::to_string(options.fuel_range)},
+      {"max-speed", std::to_string(options.max_speed)},
+  };
+  if (options.rows >= 0) parameters.emplace_back("rows", std::to_string(options.rows));
+  if (options.csv) parameters.emplace_back("format", "csv");
+  return parameters;
+}
+
+std::string SheetNameFor(const std::string& document, bool csv) {
+  const char* extension = csv ? ".csv" : ".html";
+  const size_t slash = document.find_last_of("/\\");
+  const size_t dot = document.rfind('.');
+  // A leading dot names a hidden file, not an extension.
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  if (dot != std::string::npos && dot > base && (slash == std::string::npos || dot > slash)) {
+    return document.substr(0, dot) + extension;
+  }
+  return document + extension;
 }
 
 std::string FindStylesheet(const std::string& program) {
-  char resolved[PATH_MAX];
-  std::string folder = ".";
-  const ssize_t n = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
-  if (n > 0) {
-    folder.assign(resolved, static_cast<size_t>(n));
-  } else if (realpath(program.c_str(), resolved)) {
-    folder = resolved;
-  }
-  if (folder.find('/') != std::string::npos) folder.erase(folder.rfind('/'));
+  const std::string folder = ProgramFolder(program);
   const std::string candidates[] = {
       folder + "/" + kStylesheetName,
       folder + "/../share/rallyplan/" + kStylesheetName,
-      std::string(RALLYPLAN_DATA_DIR) + "/" + kStylesheetName,
+      std::string(kSheetDataDir) + "/" + kStylesheetName,
   };
   for (const std::string& candidate : candidates) {
-    if (IsFile(candidate)) return candidate;
+    if (IsNonEmptyFile(candidate)) return candidate;
   }
   return "";
 }
 
-bool MakeSheet(const std::string& stylesheet, const std::string& document,
+bool MakeSheet(const std::string& stylesheet, const SheetOptions& options,
                const std::string& output, std::string* err) {
-  if (!IsFile(document)) {
+  const std::string& document = options.document;
+  std::string bytes;
+  if (!ReadWholeFile(document, &bytes)) {
     *err = "cannot read '" + document + "': " +
-           (access(document.c_str(), F_OK) == 0 ? "not a file" : strerror(ENOENT));
+           (PathExists(document) ? "not a readable file" : "no such file");
     return false;
   }
   if (output == document || SameFile(output, document)) {
     *err = "the sheet would be written over the document '" + document + "'";
     return false;
   }
-  g_parse_errors.clear();
-  xmlSetGenericErrorFunc(nullptr, CollectError);
-  xsltSetGenericErrorFunc(nullptr, CollectError);
-  // The document is the organiser's text, not a program: no network, no
-  // external entities, and the stylesheet may write nothing of its own.
-  xmlDocPtr doc = xmlReadFile(document.c_str(), nullptr, XML_PARSE_NONET);
-  if (!doc) {
-    *err = "cannot read '" + document + "': " + FirstLine(g_parse_errors);
+  std::string sheet;
+  if (!ApplyStylesheet(stylesheet, bytes, document, SheetParameters(options), options.csv,
+                       &sheet, err)) {
     return false;
   }
-  xsltStylesheetPtr style = xsltParseStylesheetFile(
-      reinterpret_cast<const xmlChar*>(stylesheet.c_str()));
-  if (!style) {
-    xmlFreeDoc(doc);
-    *err = "cannot read the stylesheet '" + stylesheet + "': " + FirstLine(g_parse_errors);
+  std::string why;
+  if (!ReplaceFileContents(output, sheet, &why)) {
+    *err = "cannot write '" + output + "': " + why + "; any sheet there was left as it was";
     return false;
   }
-  xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
-  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
-  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
-  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
-  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
-  xsltTransformContextPtr context = xsltNewTransformContext(style, doc);
-  xsltSetCtxtSecurityPrefs(prefs, context);
-  xmlDocPtr result = xsltApplyStylesheetUser(style, doc, nullptr, nullptr, nullptr, context);
-  bool ok = result != nullptr;
-  if (!ok) *err = "cannot apply the stylesheet: " + FirstLine(g_parse_errors);
-  xmlChar* html = nullptr;
-  int size = 0;
-  if (ok && xsltSaveResultToString(&html, &size, result, style) != 0) {
-    ok = false;
-    *err = "cannot write the sheet";
-  }
-  if (ok) {
-    FILE* out = fopen(output.c_str(), "wb");
-    if (!out || fwrite(html, 1, static_cast<size_t>(size), out) != static_cast<size_t>(size) ||
-        fclose(out) != 0) {
-      *err = "cannot write '" + output + "': " + strerror(errno);
-      ok = false;
-    }
-  }
-  xmlFree(html);
-  if (result) xmlFreeDoc(result);
-  xsltFreeTransformContext(context);
-  xsltFreeSecurityPrefs(prefs);
-  xsltFreeStylesheet(style);
-  xmlFreeDoc(doc);
-  return ok;
+  return true;
 }
 
 int RunSheet(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    fputs(kUsage, stderr);
-    return 2;
+  SheetOptions options;
+  std::string err;
+  switch (ParseSheetArguments(argc, argv, &options, &err)) {
+    case SheetCommand::kHelp:
+      printf("%s%s", kUsage, kHelp);
+      return 0;
+    case SheetCommand::kVersion:
+      printf("%s %s\n", kProgram, kVersion);
+      return 0;
+    case SheetCommand::kUsageError:
+      fprintf(stderr, "%s: %s\n%s", kProgram, err.c_str(), kUsage);
+      return 2;
+    case SheetCommand::kRun:
+      break;
   }
-  const std::string document = argv[1];
-  const std::string output = argc == 3 ? argv[2] : SheetNameFor(document);
-  const std::string stylesheet = FindStylesheet(argv[0]);
+  const std::string output =
+      options.output.empty() ? SheetNameFor(options.document, options.csv) : options.output;
+  const std::string stylesheet = FindStylesheet(argc > 0 ? argv[0] : kProgram);
   if (stylesheet.empty()) {
-    fprintf(stderr, "rallyplan-sheet: cannot find %s beside the program or in %s\n",
-            kStylesheetName, RALLYPLAN_DATA_DIR);
+    fprintf(stderr, "%s: cannot find %s beside the program or in %s\n", kProgram,
+            kStylesheetName, kSheetDataDir);
     return 1;
   }
-  std::string err;
-  if (!MakeSheet(stylesheet, document, output, &err)) {
-    fprintf(stderr, "rallyplan-sheet: %s\n", err.c_str());
+  if (!MakeSheet(stylesheet, options, output, &err)) {
+    fprintf(stderr, "%s: %s\n", kProgram, err.c_str());
     return 1;
   }
   printf("Route sheet written to '%s'.\n", output.c_str());

@@ -1,12 +1,16 @@
 """The route sheet: rallyplan-sheet applies the stylesheet and writes standalone HTML."""
 import html.parser
 import os
+import shlex
 import subprocess
 
-from harness import RallyplanTest, only_on_linux, unittest
+from harness import ON_WINE, RallyplanTest, only_on_linux, unittest
 from test_format import SAMPLE
 
-SHEET = os.environ.get("RALLYPLAN_SHEET", os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet"))
+# The program, with the emulator in front of it when it is the Windows build.
+SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET",
+                                   os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet")))
+VERSION = os.environ.get("RALLYPLAN_VERSION", "")
 
 
 class Tables(html.parser.HTMLParser):
@@ -55,11 +59,14 @@ class Tables(html.parser.HTMLParser):
             self.texts[self._class] += data
 
 
-@only_on_linux  # rallyplan-sheet is built for Linux only
 class SheetTest(RallyplanTest):
     def sheet(self, *args):
-        return subprocess.run([SHEET] + list(args), cwd=self.folder, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=60)
+        result = subprocess.run(SHEET + list(args), cwd=self.folder, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=120)
+        if ON_WINE:
+            result.stdout = result.stdout.replace(b"\r\n", b"\n")
+            result.stderr = result.stderr.replace(b"\r\n", b"\n")
+        return result
 
     def tables(self, name="rallyplan.html"):
         text = self.read(name).decode("utf-8")
@@ -153,20 +160,80 @@ class Errors(SheetTest):
         self.write("plan.xml", SAMPLE)
         os.symlink("plan.xml", self.path("link.html"))
         cases = [
-            (["missing.xml"], "cannot read 'missing.xml': No such file or directory"),
+            (["missing.xml"], "cannot read 'missing.xml': no such file"),
             (["broken.xml"], "cannot read 'broken.xml'"),
-            (["."], "cannot read '.': not a file"),
+            (["."], "cannot read '.': not a readable file"),
             (["plan.xml", "plan.xml"], "would be written over the document 'plan.xml'"),
             (["plan.xml", "link.html"], "would be written over the document 'plan.xml'"),
-            ([], "usage: rallyplan-sheet DOCUMENT [OUTPUT]"),
+            (["plan.xml", "no-folder/plan.html"], "cannot write 'no-folder/plan.html'"),
         ]
         for args, message in cases:
             with self.subTest(args=args):
                 result = self.sheet(*args)
-                self.assertNotEqual(0, result.returncode)
+                self.assertEqual(1, result.returncode)
                 self.assertIn(message, result.stderr.decode())
         self.assertEqual(SAMPLE, self.read("plan.xml"))
-        self.assertFalse(os.path.exists(self.path("missing.html")))
+        self.assertEqual(["broken.xml", "link.html", "plan.xml"], sorted(os.listdir(self.folder)))
+
+    def test_the_sheet_is_replaced_whole_not_written_in_place(self):
+        self.write("plan.xml", SAMPLE)
+        self.write("old.html", "the sheet of last week")
+        # A second name for the old sheet sees whether its bytes were overwritten.
+        os.link(self.path("old.html"), self.path("plan.html"))
+        self.assertEqual(0, self.sheet("plan.xml").returncode)
+        self.assertEqual(b"the sheet of last week", self.read("old.html"))
+        self.assertIn(b"Quarry Run", self.read("plan.html"))
+        self.assertEqual(["old.html", "plan.html", "plan.xml"], sorted(os.listdir(self.folder)))
+
+
+class CommandLine(SheetTest):
+    OPTIONS = ["--rows N", "--first-row 0|1", "--late MINUTES", "--min-gap KM", "--fuel-range KM",
+               "--max-speed KPH", "--csv", "--help", "--version"]
+
+    def test_help_names_every_option_and_its_default(self):
+        result = self.sheet("--help")
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        shown = result.stdout.decode()
+        self.assertTrue(shown.startswith("usage: rallyplan-sheet [--rows N]"), shown)
+        for option in self.OPTIONS:
+            self.assertIn("  " + option, shown)
+        for default in ("(default 0)", "(default 60)", "(default 5)", "(default 80", "(default 60;"):
+            self.assertIn(default, shown)
+        self.assertEqual([], os.listdir(self.folder))
+
+    def test_version(self):
+        result = self.sheet("--version", "plan.xml")
+        self.assertEqual(0, result.returncode)
+        self.assertRegex(result.stdout.decode(), r"^rallyplan-sheet \d+\.\d+\.\d+\n$")
+        if VERSION:
+            self.assertEqual("rallyplan-sheet %s\n" % VERSION, result.stdout.decode())
+
+    def test_unknown_options_and_bad_values_write_nothing(self):
+        self.write("plan.xml", SAMPLE)
+        cases = [
+            (["-x", "plan.xml"], "unknown option '-x'"),
+            (["plan.xml", "--colour"], "unknown option '--colour'"),
+            (["--rows", "five", "plan.xml"], "--rows takes a whole number from 0 to 999, not 'five'"),
+            (["--late=", "plan.xml"], "--late takes a whole number"),
+            (["--first-row", "2", "plan.xml"], "--first-row takes a whole number from 0 to 1"),
+            ([], "no document named"),
+        ]
+        for args, reason in cases:
+            with self.subTest(args=args):
+                result = self.sheet(*args)
+                self.assertEqual(2, result.returncode)
+                self.assertEqual(b"", result.stdout)
+                lines = result.stderr.decode().split("\n")
+                self.assertEqual("rallyplan-sheet: " + reason, lines[0][:len(reason) + 17])
+                self.assertTrue(lines[1].startswith("usage: rallyplan-sheet "), lines)
+        self.assertEqual(["plan.xml"], os.listdir(self.folder))
+
+    def test_double_dash_ends_the_options(self):
+        self.write("-plan.xml", SAMPLE)
+        result = self.sheet("--", "-plan.xml")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(b"Route sheet written to '-plan.html'.\n", result.stdout)
+        self.assertIn(b"Quarry Run", self.read("-plan.html"))
 
 
 if __name__ == "__main__":
