@@ -28,10 +28,9 @@ CapturedConsole::CapturedConsole() { UseConsoleOutput(&text_); }
 CapturedConsole::~CapturedConsole() { UseConsoleOutput(nullptr); }
 
 std::string TypeAheadFailure() {
-  INPUT_RECORD none[1] = {};
-  DWORD written = 0;
-  if (WriteConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), none, 0, &written)) return "";
-  return "WriteConsoleInput failed (" + std::to_string(GetLastError()) + ")\n";
+  unsigned long error = 0;
+  if (TypeAhead("", &error)) return "";
+  return "WriteConsoleInput failed (" + std::to_string(error) + ")\n";
 }
 
 std::string Asked(std::initializer_list<const char*> questions) {

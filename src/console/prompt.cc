@@ -36,36 +36,6 @@ void TrimBlanks(std::string* text) {
   text->erase(0, first);
 }
 
-std::vector<INPUT_RECORD> KeyRecords(const std::string& text) {
-  std::vector<INPUT_RECORD> records(2 * text.size());  // every byte zero
-  for (size_t i = 0; i < text.size(); ++i) {
-    const CHAR c = text[i];
-    const SHORT key = VkKeyScanA(c);
-    const WORD vk = static_cast<WORD>(key & 0xFF);
-    KEY_EVENT_RECORD& down = records[2 * i].Event.KeyEvent;
-    records[2 * i].EventType = KEY_EVENT;
-    down.bKeyDown = 1;
-    down.wRepeatCount = 1;
-    down.wVirtualKeyCode = vk;
-    down.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyA(vk, 0));
-    down.uChar.AsciiChar = c;
-    // Only Shift of the high byte counts; Ctrl and Alt are never set.
-    down.dwControlKeyState = (key & 0x0100) ? SHIFT_PRESSED : 0;
-    records[2 * i + 1] = records[2 * i];
-    records[2 * i + 1].Event.KeyEvent.bKeyDown = 0;
-  }
-  return records;
-}
-
-void TypeAhead(const std::string& text) {
-  std::vector<INPUT_RECORD> records = KeyRecords(text);
-  DWORD written = 0;
-  if (!WriteConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), records.data(),
-                          static_cast<DWORD>(records.size()), &written)) {
-    Show(kTypeAheadFailed + std::to_string(GetLastError()) + ")\n", true);
-  }
-}
-
 bool AskLine(const std::string& question, std::string* value) {
   const std::string prompt = question + kPromptMark;
   if (g_input_ended) {
@@ -73,7 +43,11 @@ bool AskLine(const std::string& question, std::string* value) {
   } else {
     Show(prompt, true);
     const std::string shown = Utf8ToConsole(*value);
-    TypeAhead(shown);
+    // A failed pre-typing is reported; the question goes on without it.
+    unsigned long error = 0;
+    if (!TypeAhead(shown, &error)) {
+      Show(kTypeAheadFailed + std::to_string(error) + ")\n", true);
+    }
     std::string line;
     if (ReadConsoleLine(prompt, &line)) {
       // Enter on the value as it was pre-typed keeps it exactly, with the

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/console_input.h"
 
@@ -16,13 +15,6 @@ constexpr size_t kAnswerLimit = 100;
 
 // Removes the leading and trailing runs of space, TAB and line feed.
 void TrimBlanks(std::string* text);
-
-// Returns the key-down and key-up record of each character of `text`, in order.
-std::vector<INPUT_RECORD> KeyRecords(const std::string& text);
-
-// Writes the key events of `text` into the console input buffer in one write.
-// A failed write is reported on the console; the question then goes on without it.
-void TypeAhead(const std::string& text);
 
 // Asks `question` with *value pre-typed and puts the trimmed answer into *value.
 // Returns true when the answer is not empty. Once input has ended, every question

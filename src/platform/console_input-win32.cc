@@ -32,6 +32,38 @@ std::string Convert(const std::string& text, UINT from, UINT to) {
 
 }  // namespace
 
+std::vector<INPUT_RECORD> KeyRecords(const std::string& text) {
+  std::vector<INPUT_RECORD> records(2 * text.size());  // every byte zero
+  for (size_t i = 0; i < text.size(); ++i) {
+    const CHAR c = text[i];
+    const SHORT key = VkKeyScanA(c);
+    const WORD vk = static_cast<WORD>(key & 0xFF);
+    KEY_EVENT_RECORD& down = records[2 * i].Event.KeyEvent;
+    records[2 * i].EventType = KEY_EVENT;
+    down.bKeyDown = 1;
+    down.wRepeatCount = 1;
+    down.wVirtualKeyCode = vk;
+    down.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+    down.uChar.AsciiChar = c;
+    // Only Shift of the high byte counts; Ctrl and Alt are never set.
+    down.dwControlKeyState = (key & 0x0100) ? SHIFT_PRESSED : 0;
+    records[2 * i + 1] = records[2 * i];
+    records[2 * i + 1].Event.KeyEvent.bKeyDown = 0;
+  }
+  return records;
+}
+
+bool TypeAhead(const std::string& text, unsigned long* error) {
+  const std::vector<INPUT_RECORD> records = KeyRecords(text);
+  DWORD written = 0;
+  if (WriteConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), records.data(),
+                         static_cast<DWORD>(records.size()), &written)) {
+    return true;
+  }
+  *error = GetLastError();
+  return false;
+}
+
 // The console's own line editing has edited the line by the time it is read.
 bool ReadConsoleLine(const std::string&, std::string* line) {
   return ReadStreamLine(g_input, line);
