@@ -1,6 +1,9 @@
 """Times rallyplan on events of 10 to 10,000 checks and checks that its cost grows in
 proportion: whole-process runs (input ended at once, every answer piped), in-process
-figures from Google Benchmark, and xmllint --format on the same files as the reference."""
+figures from Google Benchmark, and two references on the same files: TinyXML's own
+load and print of the document (the floor) and xmllint --format. The run at 10,000
+checks is set against both in paired runs, and the first question of a 50-check event
+is timed from start-up to its prompt on a pipe."""
 import json
 import os
 import shutil
@@ -14,6 +17,19 @@ from make_event import make_event
 
 SIZES = [10, 100, 1000, 10000]
 REPETITIONS = 5
+# Runs of each program in the paired comparison at the largest size.
+PAIRS = 31
+# Start-ups timed to the first question.
+FIRST_QUESTION_RUNS = 21
+FIRST_QUESTION_CHECKS = 50
+
+# The bars.
+FLOOR_TIME_BAR = 1.2
+XMLLINT_TIME_BAR = 2.0
+FLOOR_MEMORY_BAR = 1.15
+FIRST_QUESTION_BAR = 0.020  # seconds
+# Figures of the same 10,000-check run before the wizard was made leaner, in ms.
+EARLIER = {"rallyplan": 349, "floor": 241, "xmllint": 178}
 
 
 def run_once(argv, stdin_path, cwd, env):
@@ -42,8 +58,50 @@ def measure(argv, stdin_path, cwd, env, before=None):
     return statistics.median(times), max(peaks)
 
 
+def paired(runs, rounds, cwd, env):
+    """Runs each (name, argv, before) of `runs` once a round, in an order that turns
+    round by round, so that a passing load on the machine falls on all of them alike.
+    Returns {name: [(seconds, peak kilobytes) for each round]}."""
+    results = {name: [] for name, _, _ in runs}
+    for i in range(rounds):
+        for name, argv, before in runs[i % len(runs):] + runs[:i % len(runs)]:
+            if before:
+                before()
+            results[name].append(run_once(argv, os.devnull, cwd, env))
+    return results
+
+
+def median_ratio(results, a, b):
+    """The median over rounds of a's time over b's in the same round."""
+    return statistics.median(x[0] / y[0] for x, y in zip(results[a], results[b]))
+
+
+def first_question_seconds(argv, cwd, env, before):
+    """Returns the seconds from just before the start of argv to the first prompt on
+    its standard output, a pipe; its standard input is a pipe that stays open until
+    then, and is closed after it so that the run ends."""
+    before()
+    start = time.perf_counter()
+    process = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, cwd=cwd, env=env)
+    shown = b""
+    while b":> " not in shown:
+        chunk = os.read(process.stdout.fileno(), 65536)
+        if not chunk:
+            sys.exit("%s ended before its first question" % " ".join(argv))
+        shown += chunk
+    seconds = time.perf_counter() - start
+    process.stdin.close()
+    process.stdout.read()
+    process.stdout.close()
+    if process.wait() != 0:
+        sys.exit("%s failed after its first question" % " ".join(argv))
+    return seconds
+
+
 def main():
     binary, bench_binary = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    floor_binary = os.path.abspath(sys.argv[3])
     work = tempfile.mkdtemp(prefix="rallyplan-bench-")
     # A viewer that does nothing, so that no browser opens after every run.
     os.mkdir(os.path.join(work, "bin"))
@@ -78,7 +136,24 @@ def main():
             with open(target, "rb") as f:
                 assert f.read() == document, "the piped answers did not give the same file"
             xmllint = measure(["xmllint", "--format", original], os.devnull, work, env)
-            rows[checks] = {"size": len(document), "ended": ended, "piped": piped, "xmllint": xmllint}
+            floor = measure([floor_binary, original, os.path.join(work, "floor.xml")], os.devnull,
+                            work, env)
+            rows[checks] = {"size": len(document), "ended": ended, "piped": piped,
+                            "xmllint": xmllint, "floor": floor}
+
+        largest = os.path.join(work, "event-%d.xml" % SIZES[-1])
+        target = os.path.join(work, "run.xml")
+        pairs = paired([("rallyplan", [binary, target], lambda: shutil.copyfile(largest, target)),
+                        ("floor", [floor_binary, largest, os.path.join(work, "floor.xml")], None),
+                        ("xmllint", ["xmllint", "--format", largest], None)], PAIRS, work, env)
+
+        small_document, _ = make_event(FIRST_QUESTION_CHECKS)
+        small = os.path.join(work, "event-%d.xml" % FIRST_QUESTION_CHECKS)
+        with open(small, "wb") as f:
+            f.write(small_document)
+        first = statistics.median(
+            first_question_seconds([binary, target], work, env, lambda: shutil.copyfile(small, target))
+            for _ in range(FIRST_QUESTION_RUNS))
 
         out = os.path.join(work, "bench.json")
         subprocess.run([bench_binary, "--documents=" + work, "--benchmark_out=" + out,
@@ -90,7 +165,9 @@ def main():
                     name, checks = b["run_name"].split("/")[:2]
                     rows[int(checks)][name] = b["real_time"] / 1000.0  # milliseconds to seconds
         report(rows)
-        return check_bars(rows)
+        report_references(pairs, first)
+        failed = check_bars(rows)
+        return check_reference_bars(pairs, first) or failed
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -102,24 +179,59 @@ def per_check_us(seconds, checks):
 def report(rows):
     print("Median of %d runs; time per check in microseconds, peak memory in MiB (for small runs\n"
           "it is bounded below by what the launching process held when it started them).\n" % REPETITIONS)
-    print("%7s %9s | %-19s | %-19s | %-19s | %12s %14s" % (
-        "checks", "file KiB", "run, input ended", "run, answers piped", "xmllint --format",
-        "load+save", "wizard in-proc"))
+    print("%7s %9s | %-19s | %-19s | %-19s | %-19s | %12s %14s" % (
+        "checks", "file KiB", "run, input ended", "run, answers piped", "TinyXML floor",
+        "xmllint --format", "load+save", "wizard in-proc"))
     for checks, r in sorted(rows.items()):
         cells = ["%8.1f us %5.1f MiB" % (per_check_us(r[k][0], checks), r[k][1] / 1024.0)
-                 for k in ("ended", "piped", "xmllint")]
-        print("%7d %9.0f | %s | %s | %s | %9.1f us %11.1f us" % (
-            checks, r["size"] / 1024.0, cells[0], cells[1], cells[2],
+                 for k in ("ended", "piped", "floor", "xmllint")]
+        print("%7d %9.0f | %s | %s | %s | %s | %9.1f us %11.1f us" % (
+            checks, r["size"] / 1024.0, cells[0], cells[1], cells[2], cells[3],
             per_check_us(r["BM_LoadAndSave"], checks), per_check_us(r["BM_WizardInputEnded"], checks)))
     small, large = rows[SIZES[0]], rows[SIZES[-1]]
     print("\nTime per check, %d checks against %d:" % (SIZES[-1], SIZES[0]))
     for key, label in (("ended", "run, input ended"), ("piped", "run, answers piped"),
-                       ("xmllint", "xmllint --format")):
+                       ("floor", "TinyXML floor"), ("xmllint", "xmllint --format")):
         ratio = (large[key][0] / SIZES[-1]) / (small[key][0] / SIZES[0])
         print("  %-20s %6.3f" % (label, ratio))
     for key, label in (("BM_LoadAndSave", "load+save"), ("BM_WizardInputEnded", "wizard in-process")):
         ratio = (large[key] / SIZES[-1]) / (small[key] / SIZES[0])
         print("  %-20s %6.3f" % (label, ratio))
+
+
+def report_references(pairs, first):
+    print("\nThe %d-check run with input ended against the references, %d rounds of each in turn:"
+          % (SIZES[-1], PAIRS))
+    print("  %-20s %9s %9s %11s" % ("", "median", "earlier", "peak"))
+    for name, label in (("rallyplan", "rallyplan"), ("floor", "TinyXML floor"),
+                        ("xmllint", "xmllint --format")):
+        seconds = statistics.median(r[0] for r in pairs[name])
+        peak = max(r[1] for r in pairs[name])
+        print("  %-20s %6.0f ms %6d ms %7.1f MiB" % (label, seconds * 1e3, EARLIER[name], peak / 1024.0))
+    print("  earlier: the figures of the same run before the wizard was made leaner")
+    print("\nFirst question of a %d-check event on screen, median of %d start-ups: %.1f ms"
+          % (FIRST_QUESTION_CHECKS, FIRST_QUESTION_RUNS, first * 1e3))
+
+
+def check_reference_bars(pairs, first):
+    failed = False
+    for name, label, bar in (("floor", "TinyXML floor", FLOOR_TIME_BAR),
+                             ("xmllint", "xmllint --format", XMLLINT_TIME_BAR)):
+        ratio = median_ratio(pairs, "rallyplan", name)
+        ok = ratio <= bar
+        failed |= not ok
+        print("  10,000-check run with input ended at most %.1f times %s, median of paired runs: "
+              "%.2f  %s" % (bar, label, ratio, "ok" if ok else "FAILED"))
+    peak = max(r[1] for r in pairs["rallyplan"]) / max(r[1] for r in pairs["floor"])
+    ok = peak <= FLOOR_MEMORY_BAR
+    failed |= not ok
+    print("  peak memory of that run at most %.2f times the TinyXML floor's: %.2f  %s"
+          % (FLOOR_MEMORY_BAR, peak, "ok" if ok else "FAILED"))
+    ok = first <= FIRST_QUESTION_BAR
+    failed |= not ok
+    print("  first question of a %d-check event within %.0f ms of start-up: %.1f ms  %s"
+          % (FIRST_QUESTION_CHECKS, FIRST_QUESTION_BAR * 1e3, first * 1e3, "ok" if ok else "FAILED"))
+    return 1 if failed else 0
 
 
 def marginal(rows, key, a, b):
@@ -138,11 +250,6 @@ def check_bars(rows):
         print("  %s marginal cost per check, 1,000 to 10,000 (%.1f us) within 1.5 times 100 to 1,000 "
               "(%.1f us): %.2f  %s" % (label, high * 1e6, low * 1e6, high / low, "ok" if ok else "FAILED"))
     large = rows[10000]
-    ratio = large["ended"][0] / large["xmllint"][0]
-    ok = ratio <= 3
-    failed |= not ok
-    print("  10,000-check run with input ended at most 3 times xmllint --format (%.3f s against %.3f s): "
-          "%.2f  %s" % (large["ended"][0], large["xmllint"][0], ratio, "ok" if ok else "FAILED"))
     for key, label in (("ended", "input ended"), ("piped", "answers piped")):
         ratio = large[key][1] * 1024.0 / large["size"]
         ok = ratio < 25
