@@ -94,7 +94,7 @@ TEST_F(CheckLoopTest, ClockRollsOverMidnight) {
   EXPECT_EQ("<checks><check><distance>20</distance><number>Check 1</number><average>60</average>"
             "<time>20</time><open>00:10</open></check></checks>",
             Root());
-  EXPECT_EQ(0, state_.clock.tm_hour);
+  EXPECT_EQ(10, state_.clock) << "00:10";
   EXPECT_EQ(2, state_.counter);
 }
 

@@ -1,10 +1,11 @@
-// Tests of the schedule arithmetic, in UTC.
+// Tests of the schedule arithmetic and the schedule clock.
 #include "wizard/schedule.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
+#include <limits>
 
 #include "test_support.h"
 
@@ -31,54 +32,42 @@ class ScheduleTest : public testing::Test {
 TEST_F(ScheduleTest, StartTimes) {
   struct {
     const char* text;
-    int mday, hour, min;
+    const char* clock;
   } const kCases[] = {
-      {"8:30", 12, 8, 30},     {"08:30", 12, 8, 30},  {"09:05", 12, 9, 5},
-      {"10:08", 12, 10, 8},    {"14", 12, 14, 37},    {"8.30", 12, 8, 37},
-      {"8:30 h", 12, 8, 30},   {"25:10", 13, 1, 10},  {"10:75", 12, 11, 15},
-      {"-1:30", 11, 23, 30},   {"noon", 12, 14, 37},  {" +8: 30", 12, 8, 30},
-      {"8 :30", 12, 8, 37},    {"", 12, 14, 37},      {"7:", 12, 7, 37},
+      {"8:30", "08:30"},   {"08:30", "08:30"},  {"09:05", "09:05"},    {"10:08", "10:08"},
+      {"14", "14:37"},     {"8.30", "08:37"},   {"8:30 h", "08:30"},   {"25:10", "01:10"},
+      {"10:75", "11:15"},  {"-1:30", "23:30"},  {"noon", "14:37"},     {" +8: 30", "08:30"},
+      {"8 :30", "08:37"},  {"", "14:37"},       {"7:", "07:37"},       {"0:-1", "23:59"},
+      {"48:00", "00:00"},  {"-49:00", "23:00"},
+      // Saturated at 2147483647 or -2147483648 hours or minutes after midnight.
+      {"99999999999:00", "07:00"},                {"0:99999999999", "02:07"},
+      {"99999999999:99999999999999", "09:07"},    {"-99999999999:00", "16:00"},
+      {"-99999999999:-99999999999999", "13:52"},
   };
   for (const auto& c : kCases) {
-    const struct tm clock = StartClock(Now(), c.text);
-    EXPECT_EQ(c.mday, clock.tm_mday) << c.text;
-    EXPECT_EQ(c.hour, clock.tm_hour) << c.text;
-    EXPECT_EQ(c.min, clock.tm_min) << c.text;
-    EXPECT_EQ(0, clock.tm_sec) << c.text;
-    EXPECT_EQ(3, clock.tm_mon) << c.text;
+    const int clock = StartClock(Now(), c.text);
+    EXPECT_EQ(c.clock, ClockText(clock)) << c.text;
+    EXPECT_GE(clock, 0) << c.text;
+    EXPECT_LT(clock, kMinutesPerDay) << c.text;
   }
 }
 
-TEST_F(ScheduleTest, StartTimePastTheIntegerRangeIsSaturated) {
-  struct {
-    const char* text;
-    const char* shown;  // the saturated hours and minutes after midnight, as a time of day
-  } const kCases[] = {
-      {"99999999999:00", "07:00"},               // 2147483647 h
-      {"0:99999999999", "02:07"},                // 2147483647 min
-      {"99999999999:99999999999999", "09:07"},   // both
-      {"-99999999999:00", "16:00"},              // -2147483648 h
-  };
-  for (const auto& c : kCases) {
-#ifdef _WIN32
-    // Past the year 3000: the current time of day stays.
-    EXPECT_EQ("14:37", ClockText(StartClock(Now(), c.text))) << c.text;
-#else
-    // Some 245,000 years away, still in the calendar.
-    EXPECT_EQ(c.shown, ClockText(StartClock(Now(), c.text))) << c.text;
-#endif
-  }
-}
-
-TEST_F(ScheduleTest, StartBeyondTheCalendarKeepsTheTimeOfDay) {
+TEST_F(ScheduleTest, StartReadsTheTimeOfDayOfAnyMoment) {
   struct tm far = {};
   far.tm_year = kLastYears, far.tm_mon = 11, far.tm_mday = 31, far.tm_hour = 9, far.tm_min = 41;
-  const time_t now = UtcTime(&far);
-  ASSERT_NE(-1, now);
-  const struct tm clock = StartClock(now, "2147483647:00");
-  EXPECT_EQ(9, clock.tm_hour);
-  EXPECT_EQ(41, clock.tm_min);
-  EXPECT_EQ(0, clock.tm_sec);
+  const time_t far_now = UtcTime(&far);
+  ASSERT_NE(-1, far_now);
+  EXPECT_EQ("09:41", ClockText(StartClock(far_now, "")));
+  EXPECT_EQ("07:00", ClockText(StartClock(far_now, "2147483647:00")));
+  // A moment before 1970, which the Windows C runtime cannot convert to local time.
+  EXPECT_EQ("23:59", ClockText(StartClock(-1, "")));
+  EXPECT_EQ("23:59", ClockText(StartClock(-1, "23")));
+#ifndef _WIN32
+  // Past any calendar: the time of day of the seconds since 1970, in UTC.
+  const time_t last = std::numeric_limits<time_t>::max();
+  EXPECT_EQ("15:30", ClockText(StartClock(last, "")));
+  EXPECT_EQ("08:30", ClockText(StartClock(last, "8")));
+#endif
 }
 
 TEST_F(ScheduleTest, ReadNumberFollowsAtoiAndSaturates) {
@@ -112,37 +101,86 @@ TEST_F(ScheduleTest, MinutesAndSpeedRoundHalfUpAndGiveZeroForNonFiniteQuotients)
   EXPECT_EQ(-1, WholeNumber(-1.9));
 }
 
-TEST_F(ScheduleTest, ClockAdvancesIntoTheNextDay) {
-  struct tm clock = StartClock(Now(), "23:50");
-  EXPECT_TRUE(AdvanceClock(&clock, 20));
-  EXPECT_EQ("00:10", ClockText(clock));
-  EXPECT_EQ(13, clock.tm_mday);
-  EXPECT_TRUE(AdvanceClock(&clock, -30));
-  EXPECT_EQ("23:40", ClockText(clock));
-  EXPECT_EQ(12, clock.tm_mday);
-#ifndef _WIN32  // 4,000 years on is past the Windows calendar
-  EXPECT_TRUE(AdvanceClock(&clock, INT_MAX));
-  EXPECT_TRUE(AdvanceClock(&clock, INT_MIN));
-  EXPECT_EQ("23:39", ClockText(clock)) << "INT_MAX + INT_MIN is -1";
-#endif
-}
-
-TEST_F(ScheduleTest, ClockPastTheCalendarStaysWhereItWas) {
-  struct tm clock = StartClock(Now(), "8:00");
-  clock.tm_year = kLastYears;
-  const struct tm before = clock;
-  EXPECT_FALSE(AdvanceClock(&clock, INT_MAX));
-  EXPECT_EQ(before.tm_year, clock.tm_year);
-  EXPECT_EQ(before.tm_mday, clock.tm_mday);
-  EXPECT_EQ("08:00", ClockText(clock));
+TEST_F(ScheduleTest, ClockAdvancesAndRollsOverAtMidnight) {
+  struct {
+    const char* start;
+    int minutes;
+    const char* clock;
+  } const kCases[] = {
+      {"8:30", 40, "09:10"},      {"23:50", 20, "00:10"},      {"00:10", -30, "23:40"},
+      {"8:30", 0, "08:30"},       {"8:30", 1440 * 3 + 5, "08:35"},
+      {"0:00", INT_MAX, "02:07"}, {"0:00", INT_MIN, "21:52"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.clock, ClockText(AdvanceClock(StartClock(Now(), c.start), c.minutes)))
+        << c.start << " + " << c.minutes;
+  }
+  EXPECT_EQ("23:39", ClockText(AdvanceClock(AdvanceClock(StartClock(Now(), "23:40"), INT_MAX),
+                                            INT_MIN)))
+      << "INT_MAX + INT_MIN is -1";
 }
 
 TEST_F(ScheduleTest, TotalTimeShowsHoursAndMinutesOfTheDay) {
-  const struct tm clock = StartClock(Now(), "8:30");
-  EXPECT_EQ("00:00", TotalTimeText(clock, 0));
-  EXPECT_EQ("01:30", TotalTimeText(clock, 90));
-  EXPECT_EQ("01:00", TotalTimeText(clock, 1500));
-  EXPECT_EQ("23:00", TotalTimeText(clock, -60));
+  struct {
+    int total;
+    const char* text;
+  } const kCases[] = {
+      {0, "00:00"},       {90, "01:30"},       {1439, "23:59"},     {1440, "00:00"},
+      {1500, "01:00"},    {-60, "23:00"},      {INT_MAX, "02:07"},  {INT_MIN, "21:52"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.text, TotalTimeText(c.total)) << c.total;
+}
+
+// The same start and ride minutes give the same times on every day of the year,
+// whatever the time zone and its daylight-saving state at the moment of the run,
+// on the days the clocks change included.
+TEST(ScheduleClock, TimesOfDayDoNotDependOnTheDayTheProgramRuns) {
+  // Rules written out, so that no time zone database is needed.
+  static constexpr char kLondon[] = "GMT0BST,M3.5.0/1,M10.5.0";
+  static constexpr char kNewYork[] = "EST5EDT,M3.2.0,M11.1.0";
+  static constexpr char kSydney[] = "AEST-10AEDT,M10.1.0,M4.1.0/3";
+  struct {
+    const char* tz;
+    int year, month, day, hour, minute;  // the moment of the run, in UTC
+    const char* start;
+    int minutes;
+    const char* open;
+  } const kCases[] = {
+      {kLondon, 2026, 3, 29, 0, 30, "9:00", 30, "09:30"},
+      {kLondon, 2026, 3, 29, 14, 0, "9:00", 30, "09:30"},
+      {kLondon, 2026, 3, 28, 23, 59, "0:45", 30, "01:15"},
+      {kLondon, 2026, 10, 25, 0, 30, "1:30", 60, "02:30"},
+      {kLondon, 2026, 10, 25, 12, 0, "23:30", 150, "02:00"},
+      {kNewYork, 2026, 3, 8, 6, 30, "1:30", 45, "02:15"},
+      {kNewYork, 2026, 3, 8, 5, 0, "9:00", 45, "09:45"},
+      {kNewYork, 2026, 11, 1, 5, 30, "1:30", 30, "02:00"},
+      {kNewYork, 2026, 7, 4, 16, 0, "23:50", 20, "00:10"},
+      {kSydney, 2026, 4, 4, 15, 30, "2:30", 60, "03:30"},
+      {"UTC0", 2026, 4, 12, 14, 37, "9:00", 30, "09:30"},
+#ifndef _WIN32  // the Windows C runtime knows only the US rules of a TZ string
+      // What cannot be read is the hour and minute of the moment, in local time.
+      {kLondon, 2026, 3, 29, 0, 30, "", 30, "01:00"},
+      {kLondon, 2026, 3, 29, 14, 0, "", 30, "15:30"},
+      {kLondon, 2026, 10, 25, 0, 30, "", 60, "02:30"},
+      {kLondon, 2026, 10, 25, 1, 30, "", 60, "02:30"},
+      {kNewYork, 2026, 3, 8, 6, 30, "9", 45, "10:15"},
+      {kNewYork, 2026, 3, 8, 7, 30, "", 45, "04:15"},
+      {kSydney, 2026, 4, 4, 15, 30, "", 60, "03:30"},
+      {kSydney, 2026, 4, 4, 16, 30, "", 60, "03:30"},
+#endif
+  };
+  for (const auto& c : kCases) {
+    struct tm utc = {};
+    utc.tm_year = c.year - 1900, utc.tm_mon = c.month - 1, utc.tm_mday = c.day;
+    utc.tm_hour = c.hour, utc.tm_min = c.minute;
+    const time_t now = UtcTime(&utc);
+    UseTimeZone(c.tz);
+    const int clock = AdvanceClock(StartClock(now, c.start), c.minutes);
+    EXPECT_EQ(c.open, ClockText(clock))
+        << c.tz << " " << c.month << "-" << c.day << " " << c.hour << ":" << c.minute << " "
+        << c.start;
+  }
+  UseUtc();
 }
 
 }  // namespace

@@ -40,12 +40,14 @@ std::string Asked(std::initializer_list<const char*> questions) {
   return shown;
 }
 
-void UseUtc() {
+void UseUtc() { UseTimeZone("UTC0"); }
+
+void UseTimeZone(const char* tz) {
 #ifdef _WIN32
-  _putenv_s("TZ", "UTC0");
+  _putenv_s("TZ", tz);
   _tzset();
 #else
-  setenv("TZ", "UTC", 1);
+  setenv("TZ", tz, 1);
   tzset();
 #endif
 }

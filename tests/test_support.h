@@ -45,6 +45,9 @@ std::string Asked(std::initializer_list<const char*> questions);
 // Makes the local time zone UTC.
 void UseUtc();
 
+// Makes `tz` (a TZ string) the local time zone.
+void UseTimeZone(const char* tz);
+
 // Returns the calendar time of a broken-down UTC time.
 time_t UtcTime(struct tm* utc);
 

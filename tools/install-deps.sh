@@ -13,7 +13,7 @@ packages=(g++ make cmake pkg-config libtinyxml-dev libreadline-dev libxslt1-dev 
 for set in "${@:-run}"; do
   case "$set" in
     run) ;;
-    test) packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev) ;;
+    test) packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev faketime) ;;
     windows) packages+=(dpkg-dev g++-mingw-w64-x86-64 googletest python3 wine64) ;;
     package) packages+=(dpkg-dev man-db python3) ;;
     bench) packages+=(libbenchmark-dev libxml2-utils python3) ;;

@@ -54,7 +54,7 @@ void AskFinish(TiXmlHandle check, const CheckLoopState& state) {
     check.ToNode()->RemoveChild(finish);
     return;
   }
-  const std::string total_time = TotalTimeText(state.clock, state.total_minutes);
+  const std::string total_time = TotalTimeText(state.total_minutes);
   ReplaceText(grade_finish, kTime, total_time);
   PrintLine(" Total time so far " + total_time);
   const std::string total_distance = std::to_string(state.total_distance);
@@ -129,8 +129,7 @@ void RunCheckLoop(TiXmlHandle checks, CheckLoopState* state) {
     const int minutes = ExchangeSpeedAndTime(check, km);
     state->total_minutes = AddSaturated(state->total_minutes, minutes);
     state->total_distance = AddSaturated(state->total_distance, km);
-    // Past the calendar's range the clock stays where it was.
-    AdvanceClock(&state->clock, minutes);
+    state->clock = AdvanceClock(state->clock, minutes);
     const std::string open = ClockText(state->clock);
     ReplaceText(check, kOpen, open);
     PrintLine(" Check opens at " + open);

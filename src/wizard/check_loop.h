@@ -5,15 +5,13 @@
 
 #include <tinyxml.h>
 
-#include <ctime>
-
 // What the check loop starts from and carries from one check to the next.
 struct CheckLoopState {
   TiXmlHandle check = TiXmlHandle(nullptr);  // the check being asked
   int counter = 1;                           // its number in labels and banners
   int total_distance = 0;                    // km, checks of this run so far
   int total_minutes = 0;                     // ride minutes, the same checks
-  struct tm clock = {};                      // the schedule clock, normalised
+  int clock = 0;                             // the schedule clock, minutes after midnight
 };
 
 // Asks check after check from state->check, each under its banner and followed

@@ -48,16 +48,10 @@ bool LocalTime(const time_t* t, struct tm* result) {
 #endif
 }
 
-// Normalises the clock with mktime and localtime. Returns false, leaving the
-// clock as it was, when the calendar cannot represent it.
-bool Normalise(struct tm* clock) {
-  struct tm copy = *clock;
-  copy.tm_wday = -1;  // mktime sets it only when it succeeds
-  const time_t t = mktime(&copy);
-  struct tm result;
-  if (copy.tm_wday == -1 || !LocalTime(&t, &result)) return false;
-  *clock = result;
-  return true;
+// Returns `minutes` rolled over into one day, 0 to kMinutesPerDay - 1.
+int MinuteOfDay(long long minutes) {
+  const long long rest = minutes % kMinutesPerDay;
+  return static_cast<int>(rest < 0 ? rest + kMinutesPerDay : rest);
 }
 
 }  // namespace
@@ -82,51 +76,34 @@ int AddSaturated(int a, int b) {
   return ClampToInt(static_cast<long long>(a) + b);
 }
 
-struct tm StartClock(time_t now, const char* start_text) {
-  struct tm today = {};
-  LocalTime(&now, &today);
-  today.tm_sec = 0;
-  struct tm clock = today;
-  const char* p = start_text;
+int StartClock(time_t now, const char* start_text) {
   int hour, minute;
-  if (ReadSigned(&p, &hour)) {
-    clock.tm_hour = hour;
-    if (*p == ':') {
-      ++p;
-      if (ReadSigned(&p, &minute)) clock.tm_min = minute;
-    }
+  struct tm local;
+  if (LocalTime(&now, &local)) {
+    hour = local.tm_hour;
+    minute = local.tm_min;
+  } else {
+    const long long seconds_of_day = (now % 86400 + 86400) % 86400;
+    hour = static_cast<int>(seconds_of_day / 3600);
+    minute = static_cast<int>(seconds_of_day / 60 % 60);
   }
-  if (Normalise(&clock)) return clock;
-  Normalise(&today);
-  return today;
+  const char* p = start_text;
+  if (ReadSigned(&p, &hour) && *p == ':') {
+    ++p;
+    ReadSigned(&p, &minute);
+  }
+  return MinuteOfDay(static_cast<long long>(hour) * 60 + minute);
 }
 
-bool AdvanceClock(struct tm* clock, int minutes) {
-  // Carry whole hours over first, so that the minute field cannot overflow.
-  const long long sum = static_cast<long long>(clock->tm_min) + minutes;
-  struct tm advanced = *clock;
-  advanced.tm_min = static_cast<int>(sum % 60);
-  advanced.tm_hour = static_cast<int>(clock->tm_hour + sum / 60);
-  if (!Normalise(&advanced)) return false;
-  *clock = advanced;
-  return true;
+int AdvanceClock(int clock, int minutes) {
+  return MinuteOfDay(static_cast<long long>(clock) + minutes);
 }
 
-std::string ClockText(const struct tm& clock) {
+std::string ClockText(int clock) {
+  const int minute_of_day = MinuteOfDay(clock);
   char text[9];
-  if (strftime(text, sizeof text, "%H:%M", &clock) == 0) return "00:00";
+  snprintf(text, sizeof text, "%02d:%02d", minute_of_day / 60, minute_of_day % 60);
   return text;
 }
 
-std::string TotalTimeText(const struct tm& clock, int total_minutes) {
-  struct tm total = clock;
-  total.tm_hour = 0;
-  total.tm_sec = 0;
-  total.tm_min = total_minutes;
-  if (Normalise(&total)) return ClockText(total);
-  // Past the calendar's range: the same hours and minutes of the day, by arithmetic.
-  const long long day_minutes = ((total_minutes % 1440) + 1440) % 1440;
-  char text[9];
-  snprintf(text, sizeof text, "%02lld:%02lld", day_minutes / 60, day_minutes % 60);
-  return text;
-}
+std::string TotalTimeText(int total_minutes) { return ClockText(total_minutes); }

@@ -26,21 +26,24 @@ int AverageSpeedFor(int distance, double minutes);
 // Returns a + b, saturated at the 32-bit range.
 int AddSaturated(int a, int b);
 
-// Returns the schedule clock for today (the local date of `now`) at the start
-// time read from `start_text` ("hh:mm"): what cannot be read keeps the current
-// hour or minute, seconds are 0, and the result is normalised. When the calendar
-// cannot represent that, the current time of day is kept.
-struct tm StartClock(time_t now, const char* start_text);
+// The schedule clock is the time of day in whole minutes after midnight, 0 to
+// 1439: it rolls over at midnight and never depends on the date or on the
+// daylight-saving state of the day the program runs.
+constexpr int kMinutesPerDay = 24 * 60;
 
-// Advances the clock by `minutes` and normalises it in local time. Returns false,
-// leaving the clock as it was, when the calendar cannot represent the result.
-bool AdvanceClock(struct tm* clock, int minutes);
+// Returns the schedule clock at the start time read from `start_text` ("hh:mm"),
+// rolled over into the day: what cannot be read keeps the current hour or minute
+// of `now` in local time (in UTC when the local time cannot be had).
+int StartClock(time_t now, const char* start_text);
+
+// Returns the clock `minutes` later (earlier when negative), rolled over at midnight.
+int AdvanceClock(int clock, int minutes);
 
 // Returns the clock's time of day as "%H:%M".
-std::string ClockText(const struct tm& clock);
+std::string ClockText(int clock);
 
 // Returns the total ride time as the time of day "%H:%M" that `total_minutes`
-// after midnight of the clock's day shows.
-std::string TotalTimeText(const struct tm& clock, int total_minutes);
+// after midnight shows.
+std::string TotalTimeText(int total_minutes);
 
 #endif  // RALLYPLAN_WIZARD_SCHEDULE_H_

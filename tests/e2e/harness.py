@@ -73,12 +73,13 @@ class RallyplanTest(unittest.TestCase):
         with open(self.path(name), "rb") as f:
             return f.read()
 
-    def run_rallyplan(self, answers, *args, **kwargs):
-        """Runs the binary with `answers` (lines) piped to it; returns the completed process."""
+    def run_rallyplan(self, answers, *args, wrapper=(), **kwargs):
+        """Runs the binary with `answers` (lines) piped to it, behind the command `wrapper`
+        if any; returns the completed process."""
         if isinstance(answers, (list, tuple)):
             answers = "".join(a + "\n" for a in answers)
         data = answers.encode() if isinstance(answers, str) else answers
-        result = subprocess.run(COMMAND + list(args), input=data, cwd=self.folder, env=self.env,
+        result = subprocess.run(list(wrapper) + COMMAND + list(args), input=data, cwd=self.folder, env=self.env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120, **kwargs)
         if ON_WINE:
             # Standard output and error in text mode end their lines with CR LF there.
