@@ -16,8 +16,8 @@
 
 namespace {
 
-// What the Windows console reports for a handle that is not a console; piped runs
-// show the same failure line on both platforms.
+// The code Windows gives for a handle that is not a console (ERROR_INVALID_HANDLE),
+// shown in the failure line of a piped run.
 constexpr unsigned long kNotAConsole = 6;
 
 FILE* g_input = stdin;

@@ -20,7 +20,7 @@ SEPARATOR = " - - - - - - - - - - - - - - - - -"
 
 def _type_ahead_failure():
     """The failure line of the pre-typing with piped input: its code is the platform's
-    (6 from the Linux stand-in, 5 under Wine)."""
+    (6 from the Linux build, 5 under Wine)."""
     folder = tempfile.mkdtemp(prefix="rallyplan-probe-")
     try:
         shown = subprocess.run(COMMAND + ["probe.xml"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
