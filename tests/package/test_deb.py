@@ -1,0 +1,114 @@
+"""The Debian package as a user gets it: made by cpack from the build folder,
+unpacked with dpkg-deb, and its programs run from the unpacked tree."""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+CPACK = os.environ.get("CPACK", "cpack")
+BUILD = os.environ.get("RALLYPLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
+VERSION = os.environ.get("RALLYPLAN_VERSION", "")
+
+PACKAGE_FILES = {
+    "usr/bin/rallyplan",
+    "usr/bin/rallyplan-sheet",
+    "usr/share/rallyplan/rallyplan.xsl",
+    "usr/share/man/man1/rallyplan.1.gz",
+    "usr/share/man/man1/rallyplan-sheet.1.gz",
+    "usr/share/doc/rallyplan/README",
+    "usr/share/doc/rallyplan/copyright",
+}
+
+# Packages whose shared libraries the programs link; dpkg-shlibdeps names them
+# with the lowest version they need.
+LIBRARY_PACKAGES = ["libc6", "libstdc++6", "libtinyxml", "libreadline", "libxslt1"]
+
+# 18 km at 36 km/h: the ride time of 30 minutes agrees, and the check opens at 09:00.
+ANSWERS = "2027-05-16\nHill Enduro\nClub Series\n\n8:30\nPaddock\n18\n36\n30\nFarm gate\n"
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120, **kwargs)
+
+
+class DebianPackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="rallyplan-deb-")
+        made = run([CPACK, "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+                    "-B", os.path.join(cls.work, "out")])
+        if made.returncode != 0:
+            raise AssertionError("cpack failed:\n" + made.stdout.decode() + made.stderr.decode())
+        arch = run(["dpkg", "--print-architecture"]).stdout.decode().strip()
+        cls.deb = os.path.join(cls.work, "out", "rallyplan_%s_%s.deb" % (VERSION, arch))
+        cls.root = os.path.join(cls.work, "root")
+        subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def field(self, name):
+        return run(["dpkg-deb", "-f", self.deb, name]).stdout.decode().strip()
+
+    def test_holds_the_programs_stylesheet_man_pages_and_docs_and_nothing_else(self):
+        found = set()
+        for folder, _, files in os.walk(self.root):
+            found.update(os.path.relpath(os.path.join(folder, f), self.root) for f in files)
+        self.assertEqual(PACKAGE_FILES, found)
+        for program in ("rallyplan", "rallyplan-sheet"):
+            self.assertTrue(os.access(os.path.join(self.root, "usr/bin", program), os.X_OK), program)
+
+    def test_control_names_the_version_and_the_libraries_packages(self):
+        self.assertEqual(("rallyplan", VERSION), (self.field("Package"), self.field("Version")))
+        depends = {}
+        for entry in self.field("Depends").split(","):
+            name, _, constraint = entry.strip().partition(" ")
+            depends[name] = constraint
+        for library in LIBRARY_PACKAGES:
+            names = [n for n in depends if n.startswith(library)]
+            self.assertEqual(1, len(names), "%s in Depends: %s" % (library, self.field("Depends")))
+            self.assertRegex(depends[names[0]], r"^\(>= .+\)$", names[0])
+        self.assertFalse([n for n in depends if n.endswith("-dev")], depends)
+
+    def test_man_pages_format_without_warnings(self):
+        env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MANPAGER="cat", PAGER="cat")
+        for page, name in (("rallyplan.1.gz", "rallyplan - plan the route schedule"),
+                           ("rallyplan-sheet.1.gz", "rallyplan-sheet - write the printable route sheet")):
+            shown = run(["man", "--warnings", "-l", os.path.join(self.root, "usr/share/man/man1", page)], env=env)
+            self.assertEqual((0, ""), (shown.returncode, shown.stderr.decode()), page)
+            text = " ".join(shown.stdout.decode().split())
+            self.assertIn(name, text)
+            self.assertIn("rallyplan " + VERSION, text)
+
+    def test_installed_programs_plan_an_event_and_make_its_sheet(self):
+        folder = os.path.join(self.work, "event")
+        viewer_bin = os.path.join(self.work, "viewer")
+        os.makedirs(folder)
+        os.makedirs(viewer_bin)
+        # The desktop's viewer stands aside: the run needs only that it was asked.
+        with open(os.path.join(viewer_bin, "xdg-open"), "w") as f:
+            f.write("#!/bin/sh\nexit 0\n")
+        os.chmod(os.path.join(viewer_bin, "xdg-open"), 0o755)
+        env = dict(os.environ, TZ="UTC", PATH=viewer_bin + os.pathsep + os.environ["PATH"])
+        bin_dir = os.path.join(self.root, "usr/bin")
+
+        planned = run([os.path.join(bin_dir, "rallyplan"), "hill.xml"], input=ANSWERS.encode(),
+                      cwd=folder, env=env)
+        self.assertEqual(0, planned.returncode, planned.stderr.decode())
+        self.assertIn(" Check opens at 09:00", planned.stdout.decode().splitlines())
+        with open(os.path.join(folder, "hill.xml"), "rb") as f:
+            self.assertIn(b"<location>Farm gate</location>", f.read())
+
+        sheet = run([os.path.join(bin_dir, "rallyplan-sheet"), "hill.xml"], cwd=folder, env=env)
+        self.assertEqual(0, sheet.returncode, sheet.stderr.decode())
+        with open(os.path.join(folder, "hill.html"), encoding="utf-8") as f:
+            html = f.read()
+        for text in ("Hill Enduro", "Club Series", "Paddock", "Farm gate", "09:00"):
+            self.assertIn(text, html)
+
+
+if __name__ == "__main__":
+    unittest.main()

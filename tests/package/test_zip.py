@@ -1,0 +1,76 @@
+"""The Windows zip as a user gets it: made by cpack from the Windows build folder,
+unpacked, and its programs run from the unpacked folder under Wine."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+import zipfile
+
+CPACK = os.environ.get("CPACK", "cpack")
+BUILD = os.environ.get("RALLYPLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build-windows"))
+VERSION = os.environ.get("RALLYPLAN_VERSION", "")
+WINE = os.environ.get("WINE", "wine64")
+FOLDER = "rallyplan-%s-windows-x64" % VERSION
+
+# 18 km at 36 km/h: the ride time of 30 minutes agrees, and the check opens at 09:00.
+ANSWERS = "2027-05-16\nHill Enduro\nClub Series\n\n8:30\nPaddock\n18\n36\n30\nFarm gate\n"
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120, **kwargs)
+
+
+class WindowsZipTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="rallyplan-zip-")
+        made = run([CPACK, "-G", "ZIP", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+                    "-B", os.path.join(cls.work, "out")])
+        if made.returncode != 0:
+            raise AssertionError("cpack failed:\n" + made.stdout.decode() + made.stderr.decode())
+        cls.zip = os.path.join(cls.work, "out", FOLDER + ".zip")
+        with zipfile.ZipFile(cls.zip) as z:
+            cls.names = set(z.namelist())
+            z.extractall(cls.work)
+        cls.folder = os.path.join(cls.work, FOLDER)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def test_holds_the_programs_stylesheet_and_readme_in_one_folder(self):
+        files = ["rallyplan.exe", "rallyplan.xsl", "README.txt"]
+        if os.path.exists(os.path.join(BUILD, "rallyplan-sheet.exe")):
+            files.append("rallyplan-sheet.exe")
+        self.assertEqual({FOLDER + "/" + f for f in files}, {n for n in self.names if not n.endswith("/")})
+
+    def test_readme_has_cr_lf_line_ends_and_the_version(self):
+        with open(os.path.join(self.folder, "README.txt"), "rb") as f:
+            text = f.read()
+        self.assertTrue(text.endswith(b"\r\n"))
+        self.assertEqual(text.count(b"\n"), text.count(b"\r\n"))
+        self.assertNotIn(b"\r\r", text)
+        self.assertIn(("rallyplan %s for Windows" % VERSION).encode(), text)
+
+    def test_unpacked_program_plans_an_event(self):
+        # Only the unpacked folder: a program that needed a DLL of the build would not start.
+        event = os.path.join(self.work, "event")
+        viewer_bin = os.path.join(self.work, "viewer")
+        os.makedirs(event)
+        os.makedirs(viewer_bin)
+        # Wine hands the shell's open action to xdg-open; the desktop's viewer stands aside.
+        with open(os.path.join(viewer_bin, "xdg-open"), "w") as f:
+            f.write("#!/bin/sh\nexit 0\n")
+        os.chmod(os.path.join(viewer_bin, "xdg-open"), 0o755)
+        env = dict(os.environ, TZ="UTC", PATH=viewer_bin + os.pathsep + os.environ["PATH"])
+        planned = run([WINE, os.path.join(self.folder, "rallyplan.exe"), "hill.xml"],
+                      input=ANSWERS.encode(), cwd=event, env=env)
+        self.assertEqual(0, planned.returncode, planned.stderr.decode())
+        self.assertIn(" Check opens at 09:00", planned.stdout.decode().splitlines())
+        with open(os.path.join(event, "hill.xml"), "rb") as f:
+            self.assertIn(b"<location>Farm gate</location>", f.read())
+
+
+if __name__ == "__main__":
+    unittest.main()
