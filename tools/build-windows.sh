@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds build-windows/rallyplan.exe, one static Windows executable that needs
-# nothing else installed, with Debian's mingw-w64. TinyXML for Windows is built from
+# nothing else installed, with Debian's mingw-w64, and the zip a Windows user
+# unpacks, build-windows/rallyplan-<version>-windows-x64.zip. TinyXML for Windows is built from
 # Debian's own source package (the same version, with Debian's patches, as on Linux),
 # fetched with apt-get source through a source list kept in the build folder, so the
 # machine's own apt setup is left as it was.
@@ -40,4 +41,5 @@ fi
 cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DTINYXML_SOURCE_DIR="$source_dir" "${@:2}" >/dev/null
 cmake --build "$out" -j "$(nproc)"
-echo "Built $out/rallyplan.exe"
+(cd "$out" && cpack -G ZIP >/dev/null)
+echo "Built $out/rallyplan.exe and $out/$(cd "$out" && ls -t rallyplan-*-windows-x64.zip | head -n 1)"
