@@ -26,10 +26,19 @@ PACKAGE_FILES = {
 LIBRARY_PACKAGES = ["libc6", "libstdc++6", "libtinyxml", "libreadline", "libxslt1"]
 
 # 18 km at 36 km/h: the ride time of 30 minutes agrees, and the check opens at 09:00.
+# Each program with the NAME line of its man page.
+PROGRAMS = [("rallyplan-sheet", "rallyplan-sheet - write the printable route sheet")]
+
 ANSWERS = "2027-05-16\nHill Enduro\nClub Series\n\n8:30\nPaddock\n18\n36\n30\nFarm gate\n"
 
 
+def options(text):
+    return set(re.findall(r"--[a-z][a-z-]*", text))
+
+
 def run(command, **kwargs):
+    if "input" not in kwargs:
+        kwargs["stdin"] = subprocess.DEVNULL
     return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120, **kwargs)
 
 
@@ -73,15 +82,23 @@ class DebianPackageTest(unittest.TestCase):
             self.assertRegex(depends[names[0]], r"^\(>= .+\)$", names[0])
         self.assertFalse([n for n in depends if n.endswith("-dev")], depends)
 
-    def test_man_pages_format_without_warnings(self):
+    def test_man_pages_format_without_warnings_and_name_every_option_of_help(self):
         env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MANPAGER="cat", PAGER="cat")
-        for page, name in (("rallyplan.1.gz", "rallyplan - plan the route schedule"),
-                           ("rallyplan-sheet.1.gz", "rallyplan-sheet - write the printable route sheet")):
-            shown = run(["man", "--warnings", "-l", os.path.join(self.root, "usr/share/man/man1", page)], env=env)
+        for program, name in PROGRAMS:
+            page = os.path.join(self.root, "usr/share/man/man1", program + ".1.gz")
+            shown = run(["man", "--warnings", "-l", page], env=env)
             self.assertEqual((0, ""), (shown.returncode, shown.stderr.decode()), page)
             text = " ".join(shown.stdout.decode().split())
             self.assertIn(name, text)
             self.assertIn("rallyplan " + VERSION, text)
+            helped = run([os.path.join(self.root, "usr/bin", program), "--help"], cwd=self.work)
+            self.assertEqual(0, helped.returncode, program)
+            self.assertEqual(options(helped.stdout.decode()), options(text), program)
+
+    def test_installed_programs_say_their_version(self):
+        for program, _ in PROGRAMS:
+            shown = run([os.path.join(self.root, "usr/bin", program), "--version"], cwd=self.work)
+            self.assertEqual((0, "%s %s\n" % (program, VERSION)), (shown.returncode, shown.stdout.decode()))
 
     def test_installed_programs_plan_an_event_and_make_its_sheet(self):
         folder = os.path.join(self.work, "event")

@@ -18,6 +18,8 @@ ANSWERS = "2027-05-16\nHill Enduro\nClub Series\n\n8:30\nPaddock\n18\n36\n30\nFa
 
 
 def run(command, **kwargs):
+    if "input" not in kwargs:
+        kwargs["stdin"] = subprocess.DEVNULL
     return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120, **kwargs)
 
 
@@ -40,10 +42,8 @@ class WindowsZipTest(unittest.TestCase):
         shutil.rmtree(cls.work, ignore_errors=True)
 
     def test_holds_the_programs_stylesheet_and_readme_in_one_folder(self):
-        files = ["rallyplan.exe", "rallyplan.xsl", "README.txt"]
-        if os.path.exists(os.path.join(BUILD, "rallyplan-sheet.exe")):
-            files.append("rallyplan-sheet.exe")
-        self.assertEqual({FOLDER + "/" + f for f in files}, {n for n in self.names if not n.endswith("/")})
+        files = {FOLDER + "/" + f for f in ("rallyplan.exe", "rallyplan-sheet.exe", "rallyplan.xsl", "README.txt")}
+        self.assertEqual(files, {n for n in self.names if not n.endswith("/")})
 
     def test_readme_has_cr_lf_line_ends_and_the_version(self):
         with open(os.path.join(self.folder, "README.txt"), "rb") as f:
@@ -53,7 +53,7 @@ class WindowsZipTest(unittest.TestCase):
         self.assertNotIn(b"\r\r", text)
         self.assertIn(("rallyplan %s for Windows" % VERSION).encode(), text)
 
-    def test_unpacked_program_plans_an_event(self):
+    def test_unpacked_programs_plan_an_event_and_make_its_sheet(self):
         # Only the unpacked folder: a program that needed a DLL of the build would not start.
         event = os.path.join(self.work, "event")
         viewer_bin = os.path.join(self.work, "viewer")
@@ -70,6 +70,14 @@ class WindowsZipTest(unittest.TestCase):
         self.assertIn(" Check opens at 09:00", planned.stdout.decode().splitlines())
         with open(os.path.join(event, "hill.xml"), "rb") as f:
             self.assertIn(b"<location>Farm gate</location>", f.read())
+
+        # The stylesheet beside rallyplan-sheet.exe is the one it finds.
+        sheet = run([WINE, os.path.join(self.folder, "rallyplan-sheet.exe"), "hill.xml"], cwd=event, env=env)
+        self.assertEqual(0, sheet.returncode, sheet.stderr.decode())
+        with open(os.path.join(event, "hill.html"), encoding="utf-8") as f:
+            html = f.read()
+        for text in ("Hill Enduro", "Club Series", "Paddock", "Farm gate", "09:00"):
+            self.assertIn(text, html)
 
 
 if __name__ == "__main__":
