@@ -1,7 +1,9 @@
 // Loading and saving the event document.
 #include "document/event_file.h"
 
+#include "document/markup_scan.h"
 #include "document/names.h"
+#include "document/xml_check.h"
 #include "platform/files.h"
 
 namespace {
@@ -12,10 +14,19 @@ constexpr char kIndent[] = "    ";
 constexpr char kLineBreak[] = "\r\n";
 constexpr char kKeptSuffix[] = ".unreadable";
 
+// Failures TinyXML does not see, told in its own manner.
+constexpr char kNotWellFormed[] = "Error document is not well-formed XML.";
+constexpr char kNestedTooDeep[] = "Error document nested too deeply.";
+constexpr char kNotReadWhole[] = "Error document not read whole.";
+// The report line that says where a file that did not load went wrong.
+constexpr char kFaultAt[] = " The first fault is at line ";
+constexpr char kFaultColumn[] = ", column ";
+constexpr char kStoppedHere[] = "the document cannot be read beyond this point";
+
 // TinyXML takes every "<?xml..." for a declaration, a stylesheet instruction
-// too. Before parsing, the "x" of such an instruction in front of the root is
-// swapped for a byte no XML file may hold, so that it is read as an uninterpreted
-// node; the byte is swapped back afterwards.
+// too. Before parsing, the "x" of every such instruction is swapped for a byte
+// no XML file may hold, so that it is read as an uninterpreted node; the byte is
+// swapped back afterwards.
 constexpr char kLowerXMark = '\x01';
 constexpr char kUpperXMark = '\x02';
 
@@ -44,31 +55,6 @@ void NormaliseLineEnds(std::string* bytes) {
   bytes->resize(out);
 }
 
-bool IsXmlNamedInstruction(const std::string& b, size_t p) {
-  return p + 5 < b.size() && b.compare(p, 2, "<?") == 0 &&
-         (b[p + 2] == 'x' || b[p + 2] == 'X') && (b[p + 3] == 'm' || b[p + 3] == 'M') &&
-         (b[p + 4] == 'l' || b[p + 4] == 'L') && !IsXmlSpace(b[p + 5]);
-}
-
-void MarkPrologInstructions(std::string* bytes, size_t p) {
-  std::string& b = *bytes;
-  for (;;) {
-    while (p < b.size() && IsXmlSpace(b[p])) ++p;
-    size_t end;
-    if (b.compare(p, 4, "<!--") == 0) {
-      end = b.find("-->", p + 4);
-      if (end != std::string::npos) end += 2;
-    } else if (b.compare(p, 2, "<?") == 0 || b.compare(p, 2, "<!") == 0) {
-      if (IsXmlNamedInstruction(b, p)) b[p + 2] = b[p + 2] == 'x' ? kLowerXMark : kUpperXMark;
-      end = b.find('>', p);
-    } else {
-      return;
-    }
-    if (end == std::string::npos) return;
-    p = end + 1;
-  }
-}
-
 // TinyXML writes a declaration's values back without escaping them, so one it
 // read from a broken declaration would make a file that cannot be read again.
 bool IsPlainValue(const char* value) {
@@ -93,46 +79,138 @@ bool DeclarationsArePlain(const TiXmlDocument& document) {
   return true;
 }
 
-void UnmarkPrologInstructions(TiXmlDocument* document) {
-  for (TiXmlNode* node = document->FirstChild(); node; node = node->NextSibling()) {
-    TiXmlUnknown* unknown = node->ToUnknown();
-    if (!unknown) continue;
-    std::string value = unknown->ValueStr();
-    if (value.size() < 2 || value[0] != '?') continue;
-    if (value[1] == kLowerXMark) value[1] = 'x';
-    else if (value[1] == kUpperXMark) value[1] = 'X';
-    else continue;
-    unknown->SetValue(value);
+// Swaps the mark of every "xml..." instruction back: those at the top level,
+// and those inside elements too when there are any, walking the tree without
+// recursion.
+void UnmarkInstructions(TiXmlDocument* document, bool inside_elements) {
+  TiXmlNode* node = document->FirstChild();
+  while (node) {
+    if (TiXmlUnknown* unknown = node->ToUnknown()) {
+      std::string value = unknown->ValueStr();
+      if (value.size() >= 2 && value[0] == '?' &&
+          (value[1] == kLowerXMark || value[1] == kUpperXMark)) {
+        value[1] = value[1] == kLowerXMark ? 'x' : 'X';
+        unknown->SetValue(value);
+      }
+    }
+    if (inside_elements && node->FirstChild()) {
+      node = node->FirstChild();
+      continue;
+    }
+    while (node && !node->NextSibling()) {
+      node = node->Parent();
+      if (node == document) node = nullptr;
+    }
+    if (node) node = node->NextSibling();
   }
+}
+
+// A fault and where it is: an offset into the bytes scanned, or a line and
+// column from the conformance check.
+struct LoadFault {
+  bool found = false;
+  int line = 0;
+  int column = 0;
+  std::string message;
+};
+
+LoadFault FaultAt(const std::string& bytes, size_t start, size_t offset,
+                  const std::string& message) {
+  LoadFault fault;
+  fault.found = true;
+  LineAndColumn(bytes, start, offset, &fault.line, &fault.column);
+  fault.message = message;
+  return fault;
+}
+
+bool Before(const LoadFault& a, const LoadFault& b) {
+  return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
+std::string FaultLine(const LoadFault& fault) {
+  std::string message = fault.message;
+  if (!message.empty() && message.back() != '.') message += '.';
+  return kFaultAt + std::to_string(fault.line) + kFaultColumn +
+         std::to_string(fault.column) + ": " + message;
 }
 
 }  // namespace
 
 bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
-                       std::string* err) {
+                       std::string* err, std::string* fault_line) {
   *byte_order_mark = false;
+  if (fault_line) fault_line->clear();
   std::string bytes;
   if (!ReadWholeFile(document->ValueStr(), &bytes)) {
     *err = LibraryErrors::Text(TiXmlBase::TIXML_ERROR_OPENING_FILE);
     return false;
   }
   *byte_order_mark = bytes.compare(0, 3, kByteOrderMark) == 0;
+  const size_t start = *byte_order_mark ? 3 : 0;
   NormaliseLineEnds(&bytes);
-  MarkPrologInstructions(&bytes, *byte_order_mark ? 3 : 0);
+  const size_t size = bytes.size();
+
+  // The first fault of either check is the one reported: the scan's are what
+  // TinyXML would misread or nest too deep, the conformance check's are XML's.
+  MarkupScan scan;
+  ScanMarkup(bytes, start, &scan);
+  LoadFault fault;
+  const char* fault_kind = nullptr;
+  if (scan.fault_offset != std::string::npos) {
+    fault = FaultAt(bytes, start, scan.fault_offset, scan.fault);
+    fault_kind = scan.too_deep ? kNestedTooDeep : kNotReadWhole;
+  }
+  XmlFault xml;
+  const bool well_formed = size == 0 || CheckWellFormed(bytes, &xml);
+  if (!well_formed) {
+    LoadFault xml_fault{true, xml.line, xml.column, xml.message};
+    if (!fault.found || !Before(fault, xml_fault)) {
+      fault = xml_fault;
+      fault_kind = kNotWellFormed;
+    }
+  }
+  if (fault_line && fault.found) *fault_line = FaultLine(fault);
+
+  // TinyXML reads only what the scan found shallow enough and readable whole.
+  if (scan.fault_offset != std::string::npos) {
+    *err = fault_kind;
+    return false;
+  }
+  for (size_t x : scan.xml_named_instructions) {
+    bytes[x] = bytes[x] == 'x' ? kLowerXMark : kUpperXMark;
+  }
   // TinyXML steps over a whole UTF-8 sequence from its lead byte, so a file that
   // ends in the middle of one would have it read past the end of the buffer.
   // Zero bytes behind the end stop it there.
   bytes.append(kParsePadding, '\0');
-  document->Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  const char* end = document->Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
   if (document->Error()) {
     *err = document->ErrorDesc();
+    if (fault_line && !fault.found) {
+      fault = LoadFault{true, document->ErrorRow(), document->ErrorCol(), *err};
+      *fault_line = FaultLine(fault);
+    }
     return false;
   }
   if (!DeclarationsArePlain(*document)) {
     *err = LibraryErrors::Text(TiXmlBase::TIXML_ERROR_PARSING_DECLARATION);
     return false;
   }
-  UnmarkPrologInstructions(document);
+  if (!well_formed) {
+    *err = kNotWellFormed;
+    return false;
+  }
+  // Whatever TinyXML left unread, or a root it did not find, would be lost on
+  // saving or saved so that it no longer parses. The scan leaves no known file
+  // that gets here; this stands in for one that it does not know.
+  size_t read = end ? static_cast<size_t>(end - bytes.c_str()) : size;
+  while (read < size && IsXmlSpace(bytes[read])) ++read;
+  if (read < size || !document->RootElement()) {
+    *err = kNotReadWhole;
+    if (fault_line) *fault_line = FaultLine(FaultAt(bytes, start, read, kStoppedHere));
+    return false;
+  }
+  UnmarkInstructions(document, scan.xml_named_inside_elements);
   return true;
 }
 

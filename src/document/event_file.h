@@ -8,10 +8,13 @@
 
 // Loads the document from the file name it was constructed with. Returns false
 // with the library's description of the failure in *err when the file is missing,
-// cannot be read, is empty or is not well-formed. *byte_order_mark tells whether
-// the file began with one, so that it can be written back.
+// cannot be read, is empty, is not well-formed XML, nests too deep or cannot be
+// read whole; then *fault_line, when given, is the report line that says where
+// the first fault is, or empty when there is no file or nothing in it.
+// *byte_order_mark tells whether the file began with one, so that it can be
+// written back.
 bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
-                       std::string* err);
+                       std::string* err, std::string* fault_line = nullptr);
 
 // Empties the document and gives it the declaration and the stylesheet instruction.
 void BeginNewDocument(TiXmlDocument* document);

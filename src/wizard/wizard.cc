@@ -37,12 +37,13 @@ void ReportError(const std::string& line) {
 // bytes of a file that could not be read. Returns false when such a file could
 // not be kept, so nothing may be written over it.
 bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark) {
-  std::string err;
-  if (LoadEventDocument(document, byte_order_mark, &err)) return true;
+  std::string err, fault;
+  if (LoadEventDocument(document, byte_order_mark, &err, &fault)) return true;
   const std::string& name = document->ValueStr();
   PrintLine(kLoadFailed + name);
   PrintLine(kLoadError + err);
   PrintLine(kCreating);
+  if (!fault.empty()) PrintLine(fault);
   std::string kept;
   if (!KeepUnreadableFile(name, &kept, &err)) {
     ReportError("Could not keep a copy of '" + name + "': " + err + "; it was left as it was.");
