@@ -55,6 +55,44 @@ void NormaliseLineEnds(std::string* bytes) {
   bytes->resize(out);
 }
 
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i) {
+    char c = a[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != b[i]) return false;
+  }
+  return i == a.size() && !b[i];
+}
+
+// Finds the value of the encoding named by the declaration at `start`, between
+// *begin and *end. Returns false when there is no declaration or it names none.
+bool FindDeclaredEncoding(const std::string& b, size_t start, size_t* begin, size_t* end) {
+  if (b.compare(start, 5, "<?xml") != 0 || start + 5 >= b.size() || !IsXmlSpace(b[start + 5])) {
+    return false;
+  }
+  const size_t close = b.find("?>", start);
+  size_t p = b.find("encoding", start);
+  if (close == std::string::npos || p == std::string::npos || p > close) return false;
+  p += 8;
+  while (p < close && IsXmlSpace(b[p])) ++p;
+  if (p >= close || b[p] != '=') return false;
+  ++p;
+  while (p < close && IsXmlSpace(b[p])) ++p;
+  if (p >= close || (b[p] != '"' && b[p] != '\'')) return false;
+  *begin = p + 1;
+  *end = b.find(b[p], p + 1);
+  return *end < close;
+}
+
+// True when the document says it is UTF-8, or says nothing.
+bool DeclaresUtf8(const std::string& b, size_t start) {
+  size_t begin, end;
+  if (!FindDeclaredEncoding(b, start, &begin, &end)) return true;
+  const std::string name = b.substr(begin, end - begin);
+  return EqualsIgnoringCase(name, "UTF-8") || EqualsIgnoringCase(name, "UTF8");
+}
+
 // TinyXML writes a declaration's values back without escaping them, so one it
 // read from a broken declaration would make a file that cannot be read again.
 bool IsPlainValue(const char* value) {
@@ -149,11 +187,12 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
   const size_t start = *byte_order_mark ? 3 : 0;
   NormaliseLineEnds(&bytes);
   const size_t size = bytes.size();
+  const bool utf8 = DeclaresUtf8(bytes, start);
 
   // The first fault of either check is the one reported: the scan's are what
   // TinyXML would misread or nest too deep, the conformance check's are XML's.
   MarkupScan scan;
-  ScanMarkup(bytes, start, &scan);
+  ScanMarkup(bytes, &scan);
   LoadFault fault;
   const char* fault_kind = nullptr;
   if (scan.fault_offset != std::string::npos) {
@@ -183,7 +222,10 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
   // ends in the middle of one would have it read past the end of the buffer.
   // Zero bytes behind the end stop it there.
   bytes.append(kParsePadding, '\0');
-  const char* end = document->Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  // Told UTF-8 outright: left to guess, TinyXML writes a character reference in
+  // a file without a declaration as one byte of its code, which is not UTF-8.
+  const char* end = document->Parse(
+      bytes.c_str(), nullptr, utf8 ? TIXML_ENCODING_UTF8 : TIXML_DEFAULT_ENCODING);
   if (document->Error()) {
     *err = document->ErrorDesc();
     if (fault_line && !fault.found) {

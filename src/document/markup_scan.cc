@@ -80,11 +80,11 @@ size_t DeclarationEnd(const std::string& b, size_t p, bool* misread) {
 
 }  // namespace
 
-void ScanMarkup(const std::string& bytes, size_t start, MarkupScan* scan) {
+void ScanMarkup(const std::string& bytes, MarkupScan* scan) {
   *scan = MarkupScan();
   const std::string& b = bytes;
   int depth = 0;
-  size_t p = start;
+  size_t p = 0;
   while ((p = b.find('<', p)) != std::string::npos) {
     size_t next;
     if (StartsWith(b, p, "<!--")) {

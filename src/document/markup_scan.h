@@ -26,10 +26,9 @@ struct MarkupScan {
   bool xml_named_inside_elements = false;
 };
 
-// Scans `bytes` from `start` (behind a byte-order mark) in one linear pass and
-// fills *scan. Once a fault is found the scan stops there, so nothing behind it
-// is known.
-void ScanMarkup(const std::string& bytes, size_t start, MarkupScan* scan);
+// Scans `bytes` in one linear pass and fills *scan. Once a fault is found the
+// scan stops there, so nothing behind it is known.
+void ScanMarkup(const std::string& bytes, MarkupScan* scan);
 
 // The line and column (both from 1, the column counted in UTF-8 characters) of
 // `offset` in `bytes`, whose first line begins at `start`.

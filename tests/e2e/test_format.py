@@ -58,6 +58,7 @@ SAMPLE = """<?xml version="1.0" ?>
 """.replace("\n", "\r\n").encode()
 
 TITLE_QUESTION = "Event Title?                :> "
+STYLESHEET = b'<?xml-stylesheet href="rallyplan.xsl" type="text/xsl"?>'
 
 
 def title_only(title):
@@ -76,9 +77,9 @@ class WrittenForm(RallyplanTest):
     def test_byte_order_mark_is_written_back_only_when_it_was_there(self):
         for mark in (b"\xef\xbb\xbf", b""):
             with self.subTest(mark=mark):
-                self.write("rallyplan.xml", mark + b"<event><header/><checks/></event>")
+                self.write("rallyplan.xml", mark + STYLESHEET + b"\n<event><header/><checks/></event>")
                 self.run_rallyplan("")
-                self.assertTrue(self.read("rallyplan.xml").startswith(mark + b"<event>\r\n"))
+                self.assertTrue(self.read("rallyplan.xml").startswith(mark + STYLESHEET + b"\r\n<event>\r\n"))
 
     def test_answers_come_back_as_typed(self):
         cases = [
@@ -129,6 +130,90 @@ class HostileAnswers(RallyplanTest):
                 self.assertIn(TITLE_QUESTION + stored, result.stdout.decode("utf-8"))
 
 
+def titled(title, head=b'<?xml version="1.0" ?>\r\n' + STYLESHEET + b"\r\n"):
+    """A document whose title, on line 5 from column 16, is `title`."""
+    return head + b"<event>\r\n    <header>\r\n        <title>" + title + b"</title>\r\n    </header>\r\n</event>\r\n"
+
+
+def nested(depth):
+    return b"<event>" + b"<a>" * (depth - 1) + b"</a>" * (depth - 1) + b"</event>"
+
+
+NOT_WELL_FORMED = "Error document is not well-formed XML."
+NOT_READ_WHOLE = "Error document not read whole."
+TOO_DEEP = "Error document nested too deeply."
+PI_HOLDS_GREATER = "a processing instruction holding '>' cannot be read by this program"
+
+
+class HostileFiles(RallyplanTest):
+    """Files an organiser may hold: each either loads whole, or is kept aside with the place
+    of its first fault. Whichever, the saved file is XML."""
+    CASES = [
+        # the file, then either its load error and "line, column: fault", or None and a
+        # piece of the saved file that shows it was read whole
+        (titled(b"AT&T Enduro"), NOT_WELL_FORMED, "5, column 20: EntityRef: expecting ';'"),
+        (titled(b"A&#0;B"), NOT_WELL_FORMED, "5, column 21: xmlParseCharRef: invalid xmlChar value 0"),
+        (titled(b"A&#x;B"), NOT_WELL_FORMED, "5, column 21: xmlParseCharRef: invalid xmlChar value 0"),
+        (titled(b"&#x1;"), NOT_WELL_FORMED, "5, column 21: xmlParseCharRef: invalid xmlChar value 1"),
+        (titled(b"&#xD800;"), NOT_WELL_FORMED,
+         "5, column 24: xmlParseCharRef: invalid xmlChar value 55296"),
+        (titled(b"&#x110000;"), NOT_WELL_FORMED,
+         "5, column 26: xmlParseCharRef: character reference out of bounds"),
+        (titled(b"&#xFFFE;"), NOT_WELL_FORMED,
+         "5, column 24: xmlParseCharRef: invalid xmlChar value 65534"),
+        (titled(b"x", b'<?xml version="1.0" ?>\nStray words\n'), NOT_WELL_FORMED,
+         "2, column 1: Start tag expected, '<' not found"),
+        # The first of two faults: the one the conformance check finds before the scan's.
+        (b"<event><title>AT&T</title><?note a>b?></event>", NOT_WELL_FORMED,
+         "1, column 19: EntityRef: expecting ';'"),
+        (b"<event><open>8:30</event>", "Error reading end tag.",
+         "1, column 26: Opening and ending tag mismatch: open line 1 and event"),
+        # An entity that no declaration in the file names.
+        (titled(b"&nbsp;", b'<!DOCTYPE event SYSTEM "event.dtd">\n'), NOT_WELL_FORMED,
+         "4, column 22: Entity 'nbsp' not defined"),
+        # Well-formed, but TinyXML would read them only in part.
+        (titled(b"x", b'<?xml version="1.0" ?>\n<?xml-stylesheet href="rallyplan.xsl" title="a>b"?>\n'),
+         NOT_READ_WHOLE, "2, column 1: " + PI_HOLDS_GREATER),
+        (b"\xef\xbb\xbf<?xml-stylesheet href='a>b'?><event/>", NOT_READ_WHOLE, "1, column 1: " + PI_HOLDS_GREATER),
+        (b"<event><header><?note a>b?></header></event>", NOT_READ_WHOLE, "1, column 16: " + PI_HOLDS_GREATER),
+        (titled(b"&a;", b'<!DOCTYPE event [<!ENTITY a "b">]>\r\n'), NOT_READ_WHOLE,
+         "1, column 1: a document type declaration with an internal subset or a quoted '>' "
+         "cannot be read by this program"),
+        (b"<:event><header/></:event>", NOT_READ_WHOLE,
+         "1, column 1: an element whose name begins with ':' cannot be read by this program"),
+        (nested(40000), TOO_DEEP, "1, column 773: elements are nested deeper than 256 levels"),
+        (nested(257), TOO_DEEP, "1, column 773: elements are nested deeper than 256 levels"),
+        # These load whole.
+        (nested(256), None, b"\r\n" + b"    " * 255 + b"<a />\r\n"),
+        (b"<event><?xml-note x?><header/></event>\n<?XML-after y?>", None,
+         b"<event>\r\n    <?xml-note x?>\r\n    <header />" ),
+        (b'<!DOCTYPE event SYSTEM "event.dtd">\n<event><title a="x>y">&#xE9;&amp;</title></event>', None,  # no declaration: UTF-8
+         '<!DOCTYPE event SYSTEM "event.dtd">\r\n<event>\r\n    <title a="x&gt;y">\u00e9&amp;</title>'.encode()),
+    ]
+
+    def test_each_file_loads_whole_or_is_kept_with_its_first_fault(self):
+        for data, error, shown in self.CASES:
+            with self.subTest(data=data[:100]):
+                for name in os.listdir(self.folder):
+                    os.unlink(self.path(name))
+                self.write("rallyplan.xml", data)
+                result = self.run_rallyplan("")
+                self.assertEqual(0, result.returncode, result.stderr)
+                saved = self.read("rallyplan.xml")
+                lint = subprocess.run(["xmllint", "--noout", self.path("rallyplan.xml")],
+                                      stderr=subprocess.PIPE)
+                self.assertEqual(0, lint.returncode, lint.stderr)
+                if error is None:
+                    self.assertNotIn("Could not load", result.stdout.decode())
+                    self.assertIn(shown, saved)
+                    continue
+                self.assertEqual(load_lines("rallyplan.xml", error) + [
+                    " The first fault is at line %s." % shown,
+                    " The file that could not be read is kept as 'rallyplan.xml.unreadable'."],
+                    self.console(result)[:5])
+                self.assertEqual(data, self.read("rallyplan.xml.unreadable"))
+
+
 class Faults(RallyplanTest):
     START_ONLY = ["", "", "", "8:30", "", ""]
 
@@ -149,7 +234,7 @@ class Faults(RallyplanTest):
             result = self.run_rallyplan(self.START_ONLY)
             kept = "rallyplan.xml.unreadable" + ("" if i == 0 else "-2")
             self.assertEqual(" The file that could not be read is kept as '%s'." % kept,
-                             self.console(result)[3])
+                             self.console(result)[4])
             self.assertEqual(data, self.read(kept))
             # The new document starts empty: nothing of the broken one is in it.
             self.assertNotIn(b"<date>", self.read("rallyplan.xml"))
