@@ -19,6 +19,7 @@ PACKAGE_FILES = {
     "usr/share/man/man1/rallyplan-sheet.1.gz",
     "usr/share/doc/rallyplan/README",
     "usr/share/doc/rallyplan/copyright",
+    "usr/share/doc/rallyplan/changelog.gz",
 }
 
 # Packages whose shared libraries the programs link; dpkg-shlibdeps names them
