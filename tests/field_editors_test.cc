@@ -70,6 +70,35 @@ TEST(ReplaceText, KeepsPlaceAndAttributes) {
   EXPECT_EQ("<c><number a=\"1\">Check 3</number><x /></c>", Compact(*root));
 }
 
+TEST(SetText, TheSameTextLeavesItsNodeAnythingElseIsReplaced) {
+  struct Case {
+    const char* xml;
+    const char* text;
+    const char* expected;
+    bool same_node;
+  };
+  const Case kCases[] = {
+      {"<a>v</a>", "v", "<a>v</a>", true},
+      {"<a k=\"1\">v</a>", "v", "<a k=\"1\">v</a>", true},
+      {"<a>w</a>", "v", "<a>v</a>", false},
+      {"<a />", "v", "<a>v</a>", false},
+      {"<a><![CDATA[v]]></a>", "v", "<a>v</a>", false},
+      {"<a>v<!--c--></a>", "v", "<a>v</a>", false},
+      {"<a>v<b /></a>", "v", "<a>v</a>", false},
+      {"<a><!--v--></a>", "v", "<a>v</a>", false},
+  };
+  for (const Case& c : kCases) {
+    TiXmlDocument document;
+    TiXmlElement* a = Parse(&document, c.xml);
+    // A mark on the node, since a new one may come at the same address.
+    int mark = 0;
+    if (a->FirstChild()) a->FirstChild()->SetUserData(&mark);
+    SetText(a, c.text);
+    EXPECT_EQ(c.expected, Compact(*a)) << c.xml;
+    EXPECT_EQ(c.same_node, a->FirstChild()->GetUserData() == &mark) << c.xml;
+  }
+}
+
 TEST(NextOrAppendSibling, StepsOverOtherNodesOrAppendsBehindEveryChild) {
   TiXmlDocument document;
   TiXmlElement* root =

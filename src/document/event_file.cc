@@ -34,6 +34,9 @@ constexpr char kUpperXMark = '\x02';
 // entity name.
 constexpr size_t kParsePadding = 16;
 
+// TinyXML's own tab width, for the column of a failure it reports.
+constexpr int kTabSize = 4;
+
 // The library's own texts for the failures it reports.
 struct LibraryErrors : TiXmlBase {
   static const char* Text(int code) { return errorString[code]; }
@@ -224,11 +227,18 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
   bytes.append(kParsePadding, '\0');
   // Told UTF-8 outright: left to guess, TinyXML writes a character reference in
   // a file without a declaration as one byte of its code, which is not UTF-8.
-  const char* end = document->Parse(
-      bytes.c_str(), nullptr, utf8 ? TIXML_ENCODING_UTF8 : TIXML_DEFAULT_ENCODING);
+  const TiXmlEncoding encoding = utf8 ? TIXML_ENCODING_UTF8 : TIXML_DEFAULT_ENCODING;
+  // No row and column of every node: only a failure's are read, and tracking
+  // them costs a tenth of the parse.
+  document->SetTabSize(0);
+  const char* end = document->Parse(bytes.c_str(), nullptr, encoding);
   if (document->Error()) {
     *err = document->ErrorDesc();
     if (fault_line && !fault.found) {
+      // Again with the tracking, for where the failure lies.
+      document->Clear();
+      document->SetTabSize(kTabSize);
+      document->Parse(bytes.c_str(), nullptr, encoding);
       fault = LoadFault{true, document->ErrorRow(), document->ErrorCol(), *err};
       *fault_line = FaultLine(fault);
     }

@@ -51,6 +51,12 @@ std::string StoredValue(const TiXmlElement* element) {
 }
 
 void SetText(TiXmlElement* element, const std::string& text) {
+  // Most answers keep what the element holds: leave such a node as it is.
+  const TiXmlNode* child = element->FirstChild();
+  if (child && !child->NextSibling()) {
+    const TiXmlText* stored = child->ToText();
+    if (stored && !stored->CDATA() && stored->ValueStr() == text) return;
+  }
   element->Clear();
   element->LinkEndChild(new TiXmlText(text));
 }

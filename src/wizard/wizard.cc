@@ -121,6 +121,9 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
 }
 
 int RunRallyplan(int argc, char** argv) {
-  TiXmlDocument document(argc > 1 ? argv[1] : kDefaultFileName);
-  return RunWizard(&document, time(nullptr), true);
+  // Never freed: the process ends with the run, and freeing a large event node
+  // by node would only cost time then.
+  static TiXmlDocument* const document =
+      new TiXmlDocument(argc > 1 ? argv[1] : kDefaultFileName);
+  return RunWizard(document, time(nullptr), true);
 }
