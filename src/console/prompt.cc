@@ -1,6 +1,8 @@
 // The pre-typed console prompt.
 #include "console/prompt.h"
 
+#include <initializer_list>
+
 #include "console/answer_text.h"
 
 namespace {
@@ -14,14 +16,19 @@ constexpr char kInputEndedNotice[] =
 bool g_input_ended = false;
 std::string* g_capture = nullptr;
 
-// Everything the console shows goes through here.
-void Show(const std::string& text, bool flush) {
-  if (g_capture) {
-    *g_capture += text;
-    return;
-  }
-  fputs(text.c_str(), stdout);
-  if (flush) fflush(stdout);
+// Everything the console shows goes through here, each line or prompt in one
+// write, put together in a buffer that is kept from one call to the next.
+void Show(std::initializer_list<std::string_view> pieces) {
+  static std::string buffer;
+  std::string& out = g_capture ? *g_capture : buffer;
+  for (std::string_view piece : pieces) out.append(piece);
+  if (g_capture) return;
+  fwrite(buffer.data(), 1, buffer.size(), stdout);
+  buffer.clear();
+}
+
+void Flush() {
+  if (!g_capture) fflush(stdout);
 }
 
 }  // namespace
@@ -36,17 +43,20 @@ void TrimBlanks(std::string* text) {
   text->erase(0, first);
 }
 
-bool AskLine(const std::string& question, std::string* value) {
-  const std::string prompt = question + kPromptMark;
+bool AskLine(std::string_view question, std::string* value) {
   if (g_input_ended) {
-    PrintLine(prompt + *value);
+    Show({question, kPromptMark, *value, "\n"});
   } else {
-    Show(prompt, true);
+    std::string prompt(question);
+    prompt += kPromptMark;
+    Show({prompt});
+    Flush();
     const std::string shown = Utf8ToConsole(*value);
     // A failed pre-typing is reported; the question goes on without it.
     unsigned long error = 0;
     if (!TypeAhead(shown, &error)) {
-      Show(kTypeAheadFailed + std::to_string(error) + ")\n", true);
+      Show({kTypeAheadFailed, std::to_string(error), ")\n"});
+      Flush();
     }
     std::string line;
     if (ReadConsoleLine(prompt, &line)) {
@@ -73,10 +83,11 @@ void UseAnswerInput(FILE* in) {
 
 void UseConsoleOutput(std::string* capture) { g_capture = capture; }
 
-void PrintLine(const std::string& line) {
+void PrintLine(std::string_view line) {
+  Show({line, "\n"});
   // Once input has ended nobody answers, so there is no one to flush each line
   // for; a terminal still gets every line, its output being line-buffered.
-  Show(line + "\n", !g_input_ended);
+  if (!g_input_ended) Flush();
 }
 
 void PrintSeparator() { PrintLine(kSeparator); }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/console_input.h"
 
@@ -19,7 +20,7 @@ void TrimBlanks(std::string* text);
 // Asks `question` with *value pre-typed and puts the trimmed answer into *value.
 // Returns true when the answer is not empty. Once input has ended, every question
 // keeps its stored value, as if Enter were pressed on it.
-bool AskLine(const std::string& question, std::string* value);
+bool AskLine(std::string_view question, std::string* value);
 
 // Returns true once standard input has ended.
 bool InputEnded();
@@ -32,7 +33,7 @@ void UseAnswerInput(FILE* in);
 void UseConsoleOutput(std::string* capture);
 
 // Prints one console line and flushes it (while anyone may still answer).
-void PrintLine(const std::string& line);
+void PrintLine(std::string_view line);
 
 // Prints the separator line between phases.
 void PrintSeparator();
