@@ -1,6 +1,9 @@
 // Loading and saving the event document.
 #include "document/event_file.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "document/markup_scan.h"
 #include "document/names.h"
 #include "document/xml_check.h"
@@ -44,16 +47,22 @@ struct LibraryErrors : TiXmlBase {
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// CR LF and a lone CR become LF, as TinyXML's own file loading does.
+// CR LF and a lone CR become LF, as TinyXML's own file loading does. The text
+// between line ends moves in one piece.
 void NormaliseLineEnds(std::string* bytes) {
+  char* const data = &(*bytes)[0];
+  const size_t size = bytes->size();
+  size_t in = 0;
   size_t out = 0;
-  for (size_t i = 0; i < bytes->size(); ++i) {
-    char c = (*bytes)[i];
-    if (c == '\r') {
-      c = '\n';
-      if (i + 1 < bytes->size() && (*bytes)[i + 1] == '\n') ++i;
-    }
-    (*bytes)[out++] = c;
+  while (in < size) {
+    const void* cr = memchr(data + in, '\r', size - in);
+    const size_t run = (cr ? static_cast<const char*>(cr) - data : size) - in;
+    if (out != in) memmove(data + out, data + in, run);
+    in += run;
+    out += run;
+    if (!cr) break;
+    data[out++] = '\n';
+    if (++in < size && data[in] == '\n') ++in;
   }
   bytes->resize(out);
 }
@@ -75,8 +84,10 @@ bool FindDeclaredEncoding(const std::string& b, size_t start, size_t* begin, siz
     return false;
   }
   const size_t close = b.find("?>", start);
-  size_t p = b.find("encoding", start);
-  if (close == std::string::npos || p == std::string::npos || p > close) return false;
+  if (close == std::string::npos) return false;
+  // Looked for within the declaration only, not through the whole file.
+  size_t p = std::string_view(b).substr(0, close).find("encoding", start);
+  if (p == std::string::npos) return false;
   p += 8;
   while (p < close && IsXmlSpace(b[p])) ++p;
   if (p >= close || b[p] != '=') return false;

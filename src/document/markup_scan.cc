@@ -44,14 +44,17 @@ void Fault(size_t p, const char* what, MarkupScan* scan) {
 // Returns the offset behind the ">" that ends the start tag at p, honouring
 // quoted attribute values as TinyXML does, or npos when it is not closed.
 size_t StartTagEnd(const std::string& b, size_t p, bool* empty) {
-  for (size_t i = p + 1; i < b.size(); ++i) {
-    const char c = b[i];
+  const char* const data = b.data();
+  const size_t size = b.size();
+  for (size_t i = p + 1; i < size; ++i) {
+    const char c = data[i];
+    if (c == '>') {
+      *empty = data[i - 1] == '/';
+      return i + 1;
+    }
     if (c == '"' || c == '\'') {
       i = b.find(c, i + 1);
       if (i == std::string::npos) return i;
-    } else if (c == '>') {
-      *empty = b[i - 1] == '/';
-      return i + 1;
     }
   }
   return std::string::npos;
@@ -86,14 +89,16 @@ void ScanMarkup(const std::string& bytes, MarkupScan* scan) {
   int depth = 0;
   size_t p = 0;
   while ((p = b.find('<', p)) != std::string::npos) {
+    // Told apart by the byte after "<" first: the scan passes every tag.
+    const char kind = p + 1 < b.size() ? b[p + 1] : '\0';
     size_t next;
-    if (StartsWith(b, p, "<!--")) {
+    if (kind == '!' && StartsWith(b, p, "<!--")) {
       next = b.find("-->", p + 4);
       if (next != std::string::npos) next += 3;
-    } else if (StartsWith(b, p, "<![CDATA[")) {
+    } else if (kind == '!' && StartsWith(b, p, "<![CDATA[")) {
       next = b.find("]]>", p + 9);
       if (next != std::string::npos) next += 3;
-    } else if (StartsWith(b, p, "<?")) {
+    } else if (kind == '?') {
       next = b.find("?>", p + 2);
       if (next != std::string::npos) {
         next += 2;
@@ -106,19 +111,19 @@ void ScanMarkup(const std::string& bytes, MarkupScan* scan) {
           if (depth > 0) scan->xml_named_inside_elements = true;
         }
       }
-    } else if (StartsWith(b, p, "<!")) {
+    } else if (kind == '!') {
       bool misread = false;
       next = DeclarationEnd(b, p, &misread);
       if (misread) {
         Fault(p, kDeclarationNotRead, scan);
         return;
       }
-    } else if (StartsWith(b, p, "</")) {
+    } else if (kind == '/') {
       next = b.find('>', p);
       if (next != std::string::npos) ++next;
       // A stray end tag at the top level is no element TinyXML leaves.
       if (depth > 0) --depth;
-    } else if (p + 1 < b.size() && StartsElement(b[p + 1])) {
+    } else if (StartsElement(kind)) {
       bool empty = false;
       next = StartTagEnd(b, p, &empty);
       if (next != std::string::npos && !empty && ++depth > kMaxElementDepth) {
@@ -126,7 +131,7 @@ void ScanMarkup(const std::string& bytes, MarkupScan* scan) {
         scan->too_deep = true;
         return;
       }
-    } else if (p + 1 < b.size() && b[p + 1] == ':') {
+    } else if (kind == ':') {
       Fault(p, kElementNotRead, scan);
       return;
     } else {
