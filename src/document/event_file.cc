@@ -8,6 +8,7 @@
 #include "document/names.h"
 #include "document/xml_check.h"
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ constexpr char kKeptSuffix[] = ".unreadable";
 constexpr char kNotWellFormed[] = "Error document is not well-formed XML.";
 constexpr char kNestedTooDeep[] = "Error document nested too deeply.";
 constexpr char kNotReadWhole[] = "Error document not read whole.";
+constexpr char kCannotConvert[] = "Error converting the document to UTF-8.";
+constexpr char kUnknownEncoding[] = "there is no conversion to UTF-8 from the encoding '";
+constexpr char kNoCharacter[] = "these bytes are no character in the encoding '";
+constexpr char kUtf8[] = "UTF-8";
 // The report line that says where a file that did not load went wrong.
 constexpr char kFaultAt[] = " The first fault is at line ";
 constexpr char kFaultColumn[] = ", column ";
@@ -99,12 +104,26 @@ bool FindDeclaredEncoding(const std::string& b, size_t start, size_t* begin, siz
   return *end < close;
 }
 
+bool IsUtf8Name(const std::string& name) {
+  return EqualsIgnoringCase(name, "UTF-8") || EqualsIgnoringCase(name, "UTF8");
+}
+
 // True when the document says it is UTF-8, or says nothing.
 bool DeclaresUtf8(const std::string& b, size_t start) {
   size_t begin, end;
-  if (!FindDeclaredEncoding(b, start, &begin, &end)) return true;
-  const std::string name = b.substr(begin, end - begin);
-  return EqualsIgnoringCase(name, "UTF-8") || EqualsIgnoringCase(name, "UTF8");
+  return !FindDeclaredEncoding(b, start, &begin, &end) ||
+         IsUtf8Name(b.substr(begin, end - begin));
+}
+
+// XML's form of an encoding name; any other the conformance check refuses.
+bool IsEncodingName(const std::string& name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool other = (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+    if (!letter && (i == 0 || !other)) return false;
+  }
+  return !name.empty();
 }
 
 // TinyXML writes a declaration's values back without escaping them, so one it
@@ -186,6 +205,39 @@ std::string FaultLine(const LoadFault& fault) {
          std::to_string(fault.column) + ": " + message;
 }
 
+// A document declared in another encoding becomes UTF-8 as it is loaded, its
+// declaration saying so, so that every answer stored in it is of one encoding.
+// A byte-order mark has said it is UTF-8 already. Returns false with the fault
+// when it cannot be converted.
+bool ConvertToUtf8Document(std::string* bytes, size_t start, LoadFault* fault) {
+  size_t begin, end;
+  if (!FindDeclaredEncoding(*bytes, start, &begin, &end)) return true;
+  const std::string name = bytes->substr(begin, end - begin);
+  if (IsUtf8Name(name) || !IsEncodingName(name)) return true;
+  if (start == 0) {
+    std::string utf8;
+    bool known = false;
+    if (!ConvertToUtf8(name, *bytes, &utf8, &known)) {
+      if (!known) {
+        *fault = FaultAt(*bytes, start, begin, kUnknownEncoding + name + "'");
+      } else {
+        NormaliseLineEnds(&utf8);
+        *fault = FaultAt(utf8, 0, utf8.size(), kNoCharacter + name + "'");
+      }
+      return false;
+    }
+    // An encoding that does not write the declaration as ASCII cannot have been
+    // read so far.
+    if (!FindDeclaredEncoding(utf8, 0, &begin, &end)) {
+      *fault = FaultAt(*bytes, start, begin, kUnknownEncoding + name + "'");
+      return false;
+    }
+    bytes->swap(utf8);
+  }
+  bytes->replace(begin, end - begin, kUtf8);
+  return true;
+}
+
 }  // namespace
 
 bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
@@ -199,6 +251,12 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
   }
   *byte_order_mark = bytes.compare(0, 3, kByteOrderMark) == 0;
   const size_t start = *byte_order_mark ? 3 : 0;
+  LoadFault conversion;
+  if (!ConvertToUtf8Document(&bytes, start, &conversion)) {
+    *err = kCannotConvert;
+    if (fault_line) *fault_line = FaultLine(conversion);
+    return false;
+  }
   NormaliseLineEnds(&bytes);
   const size_t size = bytes.size();
   const bool utf8 = DeclaresUtf8(bytes, start);

@@ -5,7 +5,7 @@ import resource
 import signal
 import subprocess
 
-from harness import ON_WINE, RallyplanTest, load_lines, unittest
+from harness import ON_WINE, RallyplanTest, Terminal, load_lines, only_on_linux, unittest
 
 SAMPLE_ANSWERS = [
     "12 April", "Quarry Run", "Club", "", "8:30", "Clubhouse",
@@ -139,8 +139,14 @@ def nested(depth):
     return b"<event>" + b"<a>" * (depth - 1) + b"</a>" * (depth - 1) + b"</event>"
 
 
+def declared(encoding, title):
+    return titled(title, b'<?xml version="1.0" encoding="%s"?>\r\n' % encoding)
+
+
+UTF8_DECLARATION = b'<?xml version="1.0" encoding="UTF-8" ?>\r\n'
 NOT_WELL_FORMED = "Error document is not well-formed XML."
 NOT_READ_WHOLE = "Error document not read whole."
+CANNOT_CONVERT = "Error converting the document to UTF-8."
 TOO_DEEP = "Error document nested too deeply."
 PI_HOLDS_GREATER = "a processing instruction holding '>' cannot be read by this program"
 
@@ -183,6 +189,19 @@ class HostileFiles(RallyplanTest):
          "1, column 1: an element whose name begins with ':' cannot be read by this program"),
         (nested(40000), TOO_DEEP, "1, column 773: elements are nested deeper than 256 levels"),
         (nested(257), TOO_DEEP, "1, column 773: elements are nested deeper than 256 levels"),
+        # Another encoding: converted, and saved as UTF-8 that says so.
+        (declared(b"ISO-8859-1", b"Gr\xfcn"), None, UTF8_DECLARATION + b"<event>"),
+        (declared(b"ISO-8859-1", b"Gr\xfcn"), None, "<title>Gr\u00fcn</title>".encode()),
+        (declared(b"windows-1252", b"\x80 5"), None, "<title>\u20ac 5</title>".encode()),
+        (declared(b"iso-8859-2", b"\xa9koda"), None, "<title>\u0160koda</title>".encode()),
+        (declared(b"KOI8-R", b"\xf2\xd5\xd3"), None, "<title>\u0420\u0443\u0441</title>".encode()),
+        (declared(b"utf-8", b"Gr\xc3\xbcn"), None, b'encoding="utf-8" ?>\r\n'),
+        (declared(b"no-such-code", b"x"), CANNOT_CONVERT,
+         "1, column 31: there is no conversion to UTF-8 from the encoding 'no-such-code'"),
+        (declared(b"Shift_JIS", b"\x82\xa0 \xfe"), CANNOT_CONVERT,
+         "4, column 18: these bytes are no character in the encoding 'Shift_JIS'"),
+        (declared(b"US-ASCII", b"Gr\xfcn"), CANNOT_CONVERT,
+         "4, column 18: these bytes are no character in the encoding 'US-ASCII'"),
         # These load whole.
         (nested(256), None, b"\r\n" + b"    " * 255 + b"<a />\r\n"),
         (b"<event><?xml-note x?><header/></event>\n<?XML-after y?>", None,
@@ -212,6 +231,37 @@ class HostileFiles(RallyplanTest):
                     " The file that could not be read is kept as 'rallyplan.xml.unreadable'."],
                     self.console(result)[:5])
                 self.assertEqual(data, self.read("rallyplan.xml.unreadable"))
+
+
+class OtherEncoding(RallyplanTest):
+    """A document in Latin-1: what is typed into it and what it held come back alike."""
+    LATIN1 = declared(b"ISO-8859-1", b"Caf\xe9 Gr\xfcn")
+
+    def test_typed_answer_and_stored_text_read_back_piped(self):
+        self.write("rallyplan.xml", self.LATIN1)
+        self.assertEqual(0, self.run_rallyplan("M\u00fcller\n").returncode)
+        # Input ends at once: every value is kept as it was read.
+        result = self.run_rallyplan("")
+        self.assertNotIn("Could not load", result.stdout.decode())
+        self.assertIn(TITLE_QUESTION + "Caf\u00e9 Gr\u00fcn", self.console(result))
+        saved = self.read("rallyplan.xml")
+        self.assertTrue(saved.startswith(UTF8_DECLARATION), saved)
+        self.assertIn("<date>M\u00fcller</date>".encode(), saved)
+
+    @only_on_linux
+    def test_enter_keeps_stored_text_on_a_terminal(self):
+        self.write("rallyplan.xml", self.LATIN1)
+        term = Terminal(self)
+        term.expect("Event Date?                 :> ")
+        term.send("M\u00fcller\r")
+        # The screen is read byte by byte: UTF-8 text shows as its bytes.
+        term.expect(TITLE_QUESTION + "Caf\u00e9 Gr\u00fcn".encode().decode("latin-1"))
+        term.send(b"\r\x04")
+        self.assertEqual(0, term.finish())
+        saved = self.read("rallyplan.xml")
+        self.assertTrue(saved.startswith(UTF8_DECLARATION), saved)
+        self.assertIn("<date>M\u00fcller</date>".encode(), saved)
+        self.assertIn("<title>Caf\u00e9 Gr\u00fcn</title>".encode(), saved)
 
 
 class Faults(RallyplanTest):

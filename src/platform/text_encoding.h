@@ -1,0 +1,15 @@
+// Converting a document from the encoding its declaration names to UTF-8, with
+// the platform's own conversion: iconv on Linux, the code-page calls on Windows.
+#ifndef RALLYPLAN_PLATFORM_TEXT_ENCODING_H_
+#define RALLYPLAN_PLATFORM_TEXT_ENCODING_H_
+
+#include <string>
+
+// Converts `bytes`, text in the encoding named `encoding` (an XML encoding name,
+// in any case), to UTF-8 in *utf8. Returns false with *known false when the
+// platform knows no such encoding; or with *known true when the bytes hold a
+// sequence that is no character of it, *utf8 then holding what comes before it.
+bool ConvertToUtf8(const std::string& encoding, const std::string& bytes, std::string* utf8,
+                   bool* known);
+
+#endif  // RALLYPLAN_PLATFORM_TEXT_ENCODING_H_
