@@ -1,8 +1,10 @@
 // The file operations that keep the event document safe, which differ between
-// platforms: whole reads, atomic replacement, and keeping a file under a new name.
+// platforms: whole reads, atomic replacement, keeping a file under a new name, and
+// the checks and the lock that come before a run asks anything.
 #ifndef RALLYPLAN_PLATFORM_FILES_H_
 #define RALLYPLAN_PLATFORM_FILES_H_
 
+#include <cstdint>
 #include <string>
 
 // Reads a regular file whole into *bytes. Returns false when it cannot be opened
@@ -12,17 +14,58 @@ bool ReadWholeFile(const std::string& name, std::string* bytes);
 // Returns true when `name` is a regular file holding at least one byte.
 bool IsNonEmptyFile(const std::string& name);
 
-// Makes `bytes` the content of `name`: written to a temporary file beside it,
-// flushed to disk and moved over the old file, whose permission bits it keeps;
-// a file that may not be written is not replaced. Returns false with the reason
-// in *err, leaving the old file as it was.
+// Returns true when `name`, after following links, is there, whatever it is.
+bool FileExists(const std::string& name);
+
+// Follows `name` through symbolic links, chains included, to the file that a
+// save replaces: the last link's target, which need not exist. A name that is
+// no link is its own target. Returns false with the reason in *err.
+bool ResolveLinks(const std::string& name, std::string* target, std::string* err);
+
+// Checks that a save of `name` can succeed, before anything is asked: an
+// existing file (after following links) is a regular file that may be written,
+// and its folder exists and may be written. Returns false with why in *err.
+bool CheckCanSave(const std::string& name, std::string* err);
+
+// Makes `bytes` the content of `name`, or of the file its links lead to: written
+// to a temporary file beside that file, flushed to disk and moved over it,
+// keeping its permission bits and, where allowed, its owner and group; a file
+// that may not be written is not replaced. Returns false with the reason in
+// *err, leaving the old file as it was.
 bool ReplaceFileContents(const std::string& name, const std::string& bytes,
                          std::string* err);
 
-// Gives the bytes of `name` the second name `kept`, by a link where the file
-// system has them and by a copy otherwise, never over an existing file. Returns
-// false with *taken set when `kept` exists, or with the reason in *err.
+// Gives the bytes of `name` (of the file its links lead to) the second name
+// `kept`, by a link where the file system has them and by CopyToNewFile
+// otherwise, never over an existing file. Returns false with *taken set when
+// `kept` exists, or with the reason in *err.
 bool KeepUnderName(const std::string& name, const std::string& kept, bool* taken,
                    std::string* err);
+
+// Copies the bytes of `name` into a new file `copy`, flushed to disk; an
+// existing `copy` is never written over. Returns false with *taken set when
+// `copy` exists, or with the reason in *err.
+bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken,
+                   std::string* err);
+
+// One run's hold on one document, which the system lets go of when the process
+// ends, however it ends.
+struct DocumentLock {
+  intptr_t handle = -1;
+  std::string file;  // the lock file, beside the document's target
+};
+
+// Takes the lock of the document `name` (of the file its links lead to), for
+// the rest of the run. Returns false with *held_elsewhere set when another run
+// holds it, or with the reason in *err.
+bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewhere,
+                  std::string* err);
+
+// Lets go of the lock and removes its file.
+void UnlockDocument(DocumentLock* lock);
+
+// Removes the temporary files that earlier, killed saves of `name` left beside
+// its target; call it only while holding the document's lock. Returns how many.
+int RemoveLeftoverTemporaries(const std::string& name);
 
 #endif  // RALLYPLAN_PLATFORM_FILES_H_

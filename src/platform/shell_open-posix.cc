@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 extern char** environ;
 
@@ -21,7 +22,9 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   char program[] = "xdg-open";
-  char* argv[] = {program, const_cast<char*>(file), nullptr};
+  // A name that begins with '-' would be read as an option.
+  std::string name = file[0] == '-' ? std::string("./") + file : file;
+  char* argv[] = {program, &name[0], nullptr};
   pid_t pid;
   const int err = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);

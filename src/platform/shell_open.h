@@ -11,8 +11,8 @@ typedef void* HWND;
 typedef void* HINSTANCE;
 constexpr int SW_SHOWNORMAL = 1;
 
-// Starts `xdg-open` from PATH with `file` as its one argument, for the "open"
-// operation; no shell, not waited for. Returns a value above 32 when it started.
+// Starts `xdg-open` from PATH with `file` as its one argument (behind "./" when
+// it begins with '-'), for the "open" operation; no shell, not waited for. Returns a value above 32 when it started.
 HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file,
                         const char* parameters, const char* directory, int show);
 #endif

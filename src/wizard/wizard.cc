@@ -10,8 +10,10 @@
 #include "document/names.h"
 #include "editors/field_editors.h"
 #include "editors/list_editors.h"
+#include "platform/files.h"
 #include "platform/shell_open.h"
 #include "wizard/check_loop.h"
+#include "wizard/command_line.h"
 #include "wizard/event_lists.h"
 #include "wizard/schedule.h"
 
@@ -110,8 +112,9 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
 
   std::string err;
   if (!SaveEventDocument(*document, byte_order_mark, &err)) {
-    ReportError("Could not save '" + document->ValueStr() + "': " + err +
-                "; the file there was left as it was.");
+    ReportError("Could not save '" + document->ValueStr() + "': " + err + "; " +
+                (FileExists(document->ValueStr()) ? "the file there was left as it was."
+                                                  : "nothing was written."));
     return 1;
   }
   if (go_on && show_saved) {
@@ -121,9 +124,15 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
 }
 
 int RunRallyplan(int argc, char** argv) {
+  std::string name;
+  int status = 0;
+  if (!ReadCommandLine(argc, argv, &name, &status)) return status;
+  DocumentLock lock;
+  if (!BeginEditing(name, &lock)) return 1;
   // Never freed: the process ends with the run, and freeing a large event node
   // by node would only cost time then.
-  static TiXmlDocument* const document =
-      new TiXmlDocument(argc > 1 ? argv[1] : kDefaultFileName);
-  return RunWizard(document, time(nullptr), true);
+  static TiXmlDocument* const document = new TiXmlDocument(name);
+  status = RunWizard(document, time(nullptr), true);
+  UnlockDocument(&lock);
+  return status;
 }

@@ -11,7 +11,8 @@
 // clock starts from. Returns the exit status: 0, or 1 when nothing could be saved.
 int RunWizard(TiXmlDocument* document, time_t now, bool show_saved);
 
-// The program: the document named by the first argument, else rallyplan.xml.
+// The program: reads the command line, and runs the wizard on the document it
+// names (else rallyplan.xml) once a save of it can succeed, holding its lock.
 int RunRallyplan(int argc, char** argv);
 
 #endif  // RALLYPLAN_WIZARD_WIZARD_H_

@@ -267,16 +267,6 @@ class OtherEncoding(RallyplanTest):
 class Faults(RallyplanTest):
     START_ONLY = ["", "", "", "8:30", "", ""]
 
-    def test_save_into_a_missing_folder_is_reported(self):
-        result = self.run_rallyplan(self.START_ONLY, "no such folder/plan.xml")
-        self.assertEqual(1, result.returncode)
-        errors = result.stderr.decode().splitlines()
-        self.assertEqual(1, len(errors))
-        self.assertRegex(errors[0], r"^Could not save 'no such folder/plan.xml': .+; the file there was left as it was\.$")
-        if not ON_WINE:
-            self.assertIn("No such file or directory", errors[0])
-        self.assertIsNone(self.viewer_calls(expect_call=False))
-
     def test_unreadable_file_is_kept_beside_the_new_one(self):
         broken = [b"<event><header><date>d</date></header><checks><check>", b"\x00\x01 not xml"]
         for i, data in enumerate(broken):

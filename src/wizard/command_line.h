@@ -1,0 +1,22 @@
+// What a run of rallyplan starts from: its command line, and its hold on the
+// document before the first question.
+#ifndef RALLYPLAN_WIZARD_COMMAND_LINE_H_
+#define RALLYPLAN_WIZARD_COMMAND_LINE_H_
+
+#include <string>
+
+#include "platform/files.h"
+
+// Reads the options and the document's name (rallyplan.xml when none is given;
+// arguments after it are ignored). Returns true with the name in *document when
+// the run goes on; false with the exit status in *status after printing the
+// usage (--help, 0), the version (--version, 0) or an unknown option with the
+// usage on standard error (2).
+bool ReadCommandLine(int argc, char** argv, std::string* document, int* status);
+
+// Makes sure that the run's answers can be saved to `document` and that no other
+// run edits it, and removes what killed saves of it left. Returns true holding
+// its lock in *lock; false after saying why on standard error.
+bool BeginEditing(const std::string& document, DocumentLock* lock);
+
+#endif  // RALLYPLAN_WIZARD_COMMAND_LINE_H_
