@@ -108,13 +108,6 @@ bool IsUtf8Name(const std::string& name) {
   return EqualsIgnoringCase(name, "UTF-8") || EqualsIgnoringCase(name, "UTF8");
 }
 
-// True when the document says it is UTF-8, or says nothing.
-bool DeclaresUtf8(const std::string& b, size_t start) {
-  size_t begin, end;
-  return !FindDeclaredEncoding(b, start, &begin, &end) ||
-         IsUtf8Name(b.substr(begin, end - begin));
-}
-
 // XML's form of an encoding name; any other the conformance check refuses.
 bool IsEncodingName(const std::string& name) {
   for (size_t i = 0; i < name.size(); ++i) {
@@ -259,7 +252,6 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
   }
   NormaliseLineEnds(&bytes);
   const size_t size = bytes.size();
-  const bool utf8 = DeclaresUtf8(bytes, start);
 
   // The first fault of either check is the one reported: the scan's are what
   // TinyXML would misread or nest too deep, the conformance check's are XML's.
@@ -294,9 +286,10 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
   // ends in the middle of one would have it read past the end of the buffer.
   // Zero bytes behind the end stop it there.
   bytes.append(kParsePadding, '\0');
-  // Told UTF-8 outright: left to guess, TinyXML writes a character reference in
-  // a file without a declaration as one byte of its code, which is not UTF-8.
-  const TiXmlEncoding encoding = utf8 ? TIXML_ENCODING_UTF8 : TIXML_DEFAULT_ENCODING;
+  // Told UTF-8 outright, as the document now is: left to guess, TinyXML writes a
+  // character reference in a file without a declaration as one byte of its
+  // code, which is not UTF-8.
+  const TiXmlEncoding encoding = TIXML_ENCODING_UTF8;
   // No row and column of every node: only a failure's are read, and tracking
   // them costs a tenth of the parse.
   document->SetTabSize(0);
