@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "document/document_printer.h"
 #include "document/markup_scan.h"
 #include "document/names.h"
 #include "document/xml_check.h"
@@ -337,12 +338,8 @@ void BeginNewDocument(TiXmlDocument* document) {
 }
 
 std::string WriteEventDocument(const TiXmlDocument& document, bool byte_order_mark) {
-  TiXmlPrinter printer;
-  printer.SetIndent(kIndent);
-  printer.SetLineBreak(kLineBreak);
-  document.Accept(&printer);
   std::string bytes = byte_order_mark ? kByteOrderMark : "";
-  bytes += printer.Str();
+  PrintDocument(document, kIndent, kLineBreak, &bytes);
   return bytes;
 }
 
