@@ -3,6 +3,8 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxslt/extensions.h>
+#include <libxslt/extra.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
@@ -108,6 +110,9 @@ bool ApplyStylesheet(const std::string& stylesheet, const std::string& document,
   xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
   xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
   xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+  // The stylesheet's one extension, under the name browsers give it.
+  xsltRegisterExtModuleFunction(BAD_CAST "node-set", BAD_CAST "http://exslt.org/common",
+                                xsltFunctionNodeSet);
   xsltMaxDepth = kMaxTemplateDepth;
   xsltMaxVars = kMaxTemplateVars;
   xsltTransformContextPtr context = xsltNewTransformContext(style, doc);

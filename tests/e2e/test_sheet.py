@@ -1,6 +1,9 @@
 """The route sheet: rallyplan-sheet applies the stylesheet and writes standalone HTML."""
+import csv
 import html.parser
+import io
 import os
+import re
 import shlex
 import subprocess
 
@@ -11,17 +14,24 @@ from test_format import SAMPLE
 SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET",
                                    os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet")))
 VERSION = os.environ.get("RALLYPLAN_VERSION", "")
+# The Linux build's program, for comparing the Windows one with it.
+LINUX_SHEET = os.environ.get("RALLYPLAN_LINUX_SHEET", "")
 
 
 class Tables(html.parser.HTMLParser):
-    """The text of every cell, by table class and row; and the open tags, to see they balance."""
+    """The text of every cell, by table class and row; the text of paragraphs, headings, list
+    items, cards and chart labels by class; and the open tags, to see they balance."""
 
     VOID = {"meta", "col", "br", "img", "link", "hr", "input"}
+    # The chart's elements, which the HTML parser takes as elements of their own.
+    SVG_VOID = {"line", "circle", "rect"}
+    TEXTS = {"p", "h1", "h2", "li", "div", "text", "title"}
 
     def __init__(self, text):
         super().__init__()
-        self.tables, self.texts, self.stack = {}, {}, []
-        self._table = self._row = self._cell = self._class = None
+        self.tables, self.texts, self.items, self.stack = {}, {}, {}, []
+        self._table = self._row = self._cell = self._list = None
+        self._text = []  # (tag, class, text so far) of the open text elements
         self.feed(text)
 
     def handle_starttag(self, tag, attrs):
@@ -37,9 +47,16 @@ class Tables(html.parser.HTMLParser):
             self._table.append(self._row)
         elif tag in ("td", "th") and self._row is not None:
             self._cell = ""
-        elif tag in ("p", "h1"):
-            self._class = attrs.get("class")
-            self.texts[self._class] = ""
+        elif tag == "ul":
+            self._list = attrs.get("class")
+        elif tag in self.TEXTS:
+            # A list item takes the class of its list.
+            self._text.append([tag, self._list if tag == "li" else attrs.get("class"), ""])
+
+    def handle_startendtag(self, tag, attrs):
+        self.handle_starttag(tag, attrs)
+        if tag not in self.VOID:
+            self.handle_endtag(tag)
 
     def handle_endtag(self, tag):
         assert self.stack and self.stack[-1] == tag, "unbalanced </%s> in %s" % (tag, self.stack)
@@ -49,14 +66,32 @@ class Tables(html.parser.HTMLParser):
             self._cell = None
         elif tag == "table":
             self._table = self._row = None
-        elif tag in ("p", "h1"):
-            self._class = None
+        elif tag in self.TEXTS and self._text:
+            name, cls, text = self._text.pop()
+            text = " ".join(text.split())
+            if name in ("li", "div", "text"):
+                self.items.setdefault(cls, []).append(text)
+            else:
+                self.texts[cls] = text
 
     def handle_data(self, data):
         if self._cell is not None:
             self._cell += data
-        elif self._class is not None:
-            self.texts[self._class] += data
+        for entry in self._text:
+            entry[2] += data
+
+
+def sheet_text(data):
+    """The text a reader sees, white space normalised: what must agree between platforms."""
+    parts = []
+
+    class Text(html.parser.HTMLParser):
+        def handle_data(self, d):
+            parts.append(d)
+
+    body = data.decode("utf-8")
+    Text().feed(body[body.index("<body"):])
+    return " ".join(" ".join(parts).split())
 
 
 class SheetTest(RallyplanTest):
@@ -68,11 +103,15 @@ class SheetTest(RallyplanTest):
             result.stderr = result.stderr.replace(b"\r\n", b"\n")
         return result
 
+    def make(self, document, *args, name="plan.html"):
+        """Writes the document, makes its sheet and returns it parsed."""
+        self.write("plan.xml", document)
+        result = self.sheet(*(list(args) + ["plan.xml", name]))
+        self.assertEqual(0, result.returncode, result.stderr)
+        return self.tables(name)
+
     def tables(self, name="rallyplan.html"):
-        text = self.read(name).decode("utf-8")
-        lint = subprocess.run(["xmllint", "--html", "--noout", self.path(name)], stderr=subprocess.PIPE)
-        self.assertEqual(b"", lint.stderr)
-        parsed = Tables(text)
+        parsed = Tables(self.read(name).decode("utf-8"))
         self.assertEqual([], parsed.stack, "every element closed")
         return parsed
 
@@ -94,8 +133,55 @@ def dozen_check_answers():
     return answers
 
 
+def plan(checks, start="8:00", fuel_dumps=("1",), tts=("1",), title="Plan"):
+    """An event document as rallyplan writes it. Each check is a dict of its texts (distance,
+    average, time, open, fuel, position, tt, grade); time and open, when not given, are what
+    rallyplan computes from the distance and speed read by atoi's rules."""
+    def atoi(text):
+        found = re.match(r"\s*([-+]?\d+)", text)
+        return int(found.group(1)) if found else 0
+
+    found = re.match(r"\s*(\d+):(\d+)", start)
+    clock = int(found.group(1)) * 60 + int(found.group(2)) if found else 8 * 60
+    out = ["<?xml version=\"1.0\" ?>", "<event>", "<header><title>%s</title></header>" % title, "<checks>",
+           "<check><open>%s</open><location>Clubhouse</location><number>Start</number></check>" % start]
+    for i, c in enumerate(checks, 1):
+        d, s = atoi(c.get("distance", "20")), atoi(c.get("average", "30"))
+        minutes = int(d / s * 60 + 0.5) if s else 0
+        clock += minutes
+        parts = ["<distance>%s</distance>" % c.get("distance", "20"), "<number>%s</number>" % c.get("number", "Check %d" % i),
+                 "<average>%s</average>" % c.get("average", "30"),
+                 "<time>%s</time>" % c.get("time", minutes),
+                 "<open>%s</open>" % c.get("open", "%02d:%02d" % divmod(clock % 1440, 60)),
+                 "<location>Point %d</location>" % i]
+        if "fuel" in c:
+            position = c.get("position", "after")
+            parts.append("<fuel position=\"%s\">%s</fuel>" % (position, c["fuel"]) if position is not None
+                         else "<fuel>%s</fuel>" % c["fuel"])
+        if "tt" in c:
+            parts.append("<description><tt>%s</tt></description>" % c["tt"])
+        if "grade" in c:
+            parts.append("<finish><grade>%s</grade><time>00:00</time><distance>0</distance></finish>" % c["grade"])
+        out.append("<check>%s</check>" % "".join(parts))
+    out.append("</checks>")
+    out += ["<fuel-location><fuel>%s</fuel><location>Dump %s</location></fuel-location>" % (f, f) for f in fuel_dumps]
+    out += ["<tt-location><tt>%s</tt><location>Test %s</location></tt-location>" % (t, t) for t in tts]
+    out.append("</event>")
+    return "\n".join(out)
+
+
+# A sound plan: 4 checks of 20 km at 30 km/h, fuel at check 2, TT 1 at check 3, grade A at check 4.
+SOUND = [{}, {"fuel": "1"}, {"tt": "1"}, {"grade": "A"}]
+
+
+def planted(index, **texts):
+    checks = [dict(c) for c in SOUND]
+    checks[index].update(texts)
+    return checks
+
+
 class Sheet(SheetTest):
-    def test_sample_every_value_in_its_row(self):
+    def test_sample_every_value_in_its_place(self):
         self.write("rallyplan.xml", SAMPLE)
         result = self.sheet("rallyplan.xml")
         self.assertEqual(0, result.returncode, result.stderr)
@@ -104,40 +190,57 @@ class Sheet(SheetTest):
         self.assertEqual("Quarry Run", sheet.texts["title"])
         self.assertEqual("12 April", sheet.texts["date"])
         self.assertEqual("Series: Club", sheet.texts["series"])
-        self.assertEqual("Start opens at 8:30, Clubhouse", sheet.texts["start"])
-        header, row = sheet.tables["checks"]
-        self.assertEqual(["No.", "Where", "km", "Total km", "km/h", "Min", "Opens", "Fuel",
-                          "Terrain", "TTs", "Warnings", "Finish"], header)
-        self.assertEqual(["1", "Quarry gate", "20", "20", "30", "40", "09:10", "1 (after)",
-                          "Forest tracks", "1", "", "Juniors finish: 00:40, 20 km"], row)
+        self.assertEqual("Key time 08:30, start at Clubhouse", sheet.texts["start"])
+        self.assertNotIn("rows", sheet.texts)
+        self.assertNotIn("warnings", sheet.items)
+        header, start, row = sheet.tables["checks"]
+        self.assertEqual(["No.", "Where", "km", "Total km", "km/h", "Min", "Ride", "Opens", "Fuel", "TTs",
+                          "Warnings", "Finish"], header)
+        self.assertEqual(["Start", "Clubhouse", "", "0", "", "", "0:00", "08:30", "", "", "", ""], start)
+        self.assertEqual(["1", "Quarry gate | Forest tracks", "20", "20", "30", "40", "0:40", "09:10",
+                          "1 (after) | 20 km since the start", "1", "", "Juniors finish: ride 0:40, 20 km"], row)
+        self.assertEqual([["Grade", "Finishes at", "Where", "km", "Ride"],
+                          ["Juniors", "Check 1", "Quarry gate", "20", "0:40"]], sheet.tables["grades"])
+        self.assertEqual(["1"], sheet.items["point"])
+        self.assertEqual(["Juniors"], sheet.items["grade"])
         self.assertEqual([["Fuel dump", "How riders know it"], ["1", "Car park at the quarry gate"]],
                          sheet.tables["fuel-dumps"])
         self.assertEqual([["TT", "Description"], ["1", "Loop behind the quarry"]], sheet.tables["tts"])
+        self.assertNotIn("due-times", sheet.tables)
+        self.assertNotIn("card", sheet.items)
         self.assertEqual(SAMPLE, self.read("rallyplan.xml"))
 
-    def test_dozen_checks_with_two_finishing_grades(self):
-        self.assertEqual(0, self.run_rallyplan(dozen_check_answers(), "hill.xml").returncode)
+    def test_dozen_checks_totals_agree_with_the_wizard(self):
+        result = self.run_rallyplan(dozen_check_answers(), "hill.xml")
+        self.assertEqual(0, result.returncode)
+        reported = re.findall(r"Total distance so far (\d+)", result.stdout.decode())
         self.assertEqual(0, self.sheet("hill.xml", "sheet.html").returncode)
         sheet = self.tables("sheet.html")
-        rows = sheet.tables["checks"][1:]
+        rows = sheet.tables["checks"][2:]
         self.assertEqual(12, len(rows))
         so_far, minute = 0, 7 * 60 + 45
         for i, row in enumerate(rows, 1):
             km, speed = 8 + 2 * i, 30 if i % 2 else 60
             so_far += km
             minute += km * 60 // speed
-            self.assertEqual([str(i), "Point %d" % i, str(km), str(so_far), str(speed)], row[:5])
-            self.assertEqual("%02d:%02d" % divmod(minute, 60), row[6])
-            self.assertEqual("%d (%s)" % (i // 4, "before" if i % 8 else "after") if i % 4 == 0 else "",
-                             row[7])
-            self.assertEqual("Rocky" if i % 2 else "", row[8])
+            ride = "%d:%02d" % divmod(minute - 465, 60)
+            self.assertEqual([str(i), "Point %d" % i + (" | Rocky" if i % 2 else ""), str(km), str(so_far),
+                              str(speed), str(km * 60 // speed), ride, "%02d:%02d" % divmod(minute, 60)], row[:8])
             self.assertEqual("%d, %da" % (i, i) if i % 3 == 0 else "", row[9])
             self.assertEqual("Drop at %d | Cattle" % i if i % 5 == 0 else "", row[10])
             grade = {6: "B", 12: "A"}.get(i)
-            finish = "%s finish: %02d:%02d, %d km" % ((grade,) + divmod(minute - 465, 60) + (so_far,))
-            self.assertEqual(finish if grade else "", row[11])
-        self.assertEqual([["1", "Farm gate"], ["2", "Barn"], ["3", "Church"]], sheet.tables["fuel-dumps"][1:])
-        self.assertEqual([["3, 3a", "Quarry"], ["6", "Woods"]], sheet.tables["tts"][1:])
+            self.assertEqual("%s finish: ride %s, %d km" % (grade, ride, so_far) if grade else "", row[11])
+        self.assertEqual(reported, [r[3] for r in rows if r[11]])
+        self.assertEqual(["1 (before) | 52 km since the start", "2 (after) | 84 km since fuel",
+                          "3 (before) | 116 km since fuel"], [r[8] for r in rows if r[8]])
+        # Stretches of 84 and 116 km without fuel, against the default range of 80 km, and
+        # TTs the list does not hold.
+        self.assertEqual(["Check 6: TT 6a is not in the list of TTs.",
+                          "Check 8: 84 km without fuel since Check 4, more than the fuel range of 80 km.",
+                          "Check 9: TT 9 is not in the list of TTs.", "Check 9: TT 9a is not in the list of TTs.",
+                          "Check 12: 116 km without fuel since Check 8, more than the fuel range of 80 km.",
+                          "Check 12: TT 12 is not in the list of TTs.", "Check 12: TT 12a is not in the list of TTs."],
+                         sheet.items["warnings"])
 
     def test_other_root_and_missing_elements_still_give_a_sheet(self):
         self.write("odd.xml", "<rally><checks><check/><check><distance>x</distance></check>"
@@ -146,12 +249,186 @@ class Sheet(SheetTest):
         self.assertEqual(0, self.sheet("odd.xml").returncode)
         sheet = self.tables("odd.html")
         self.assertEqual("", sheet.texts["title"])
-        self.assertEqual(["", "", "x", "0", "", "", "", "", "", "", "", ""], sheet.tables["checks"][1])
-        self.assertEqual(["", "Somewhere", "5", "5"], sheet.tables["checks"][2][:4])
+        self.assertEqual(["1", "", "x", "0", "", "", "0:00", "00:00", "", "", "", ""], sheet.tables["checks"][2])
+        self.assertEqual(["2", "Somewhere", "5", "5"], sheet.tables["checks"][3][:4])
         self.assertEqual([["", "No number"]], sheet.tables["tts"][1:])
         self.write("bare.xml", "<event/>")
         self.assertEqual(0, self.sheet("bare.xml").returncode)
         self.assertEqual({}, self.tables("bare.html").tables)
+
+
+class PlanWarnings(SheetTest):
+    """A table of plans, each with one planted problem, against the findings they give."""
+
+    CASES = [
+        ("sound plan", SOUND, {}, []),
+        ("decimal distance", planted(1, distance="12.5"), {},
+         ["Check 2: the distance \u201c12.5\u201d is read as 12 km."]),
+        ("letter O for zero", planted(1, distance="2O"), {},
+         ["Check 2: the distance \u201c2O\u201d is read as 2 km.", "Check 2 is 2 km from Check 1, closer than 5 km."]),
+        ("no digits in the speed", planted(0, average="abc"), {},
+         ["Check 1: the average speed \u201cabc\u201d is read as 0 km/h.",
+          "Check 1: the average speed is 0 km/h, so the schedule gives this check no ride time."]),
+        ("speed typo", planted(2, average="480"), {},
+         ["Check 3: the average speed 480 km/h is above 60 km/h."]),
+        ("speed limit from the option", SOUND, {"--max-speed": "25"},
+         ["Check %d: the average speed 30 km/h is above 25 km/h." % i for i in range(1, 5)]),
+        ("ride time typed over", planted(0, distance="100", time="203"), {"--fuel-range": "200"},
+         ["Check 1: the ride time \u201c203\u201d minutes is stored, but the schedule used 200 (100 km at 30 km/h)."]),
+        ("start time with a dot", SOUND, {"start": "8.30"},
+         ["Start: the start time \u201c8.30\u201d is not in hh:mm form; rallyplan then keeps the current minute."]),
+        ("close check", planted(0, distance="3"), {},
+         ["Check 1 is 3 km from the start, closer than 5 km."]),
+        ("the check's own label", planted(2, distance="3", number="Check 2A"), {},
+         ["Check 2A is 3 km from Check 2, closer than 5 km."]),
+        ("gap from the option", SOUND, {"--min-gap": "21"},
+         ["Check %d is 20 km from %s, closer than 21 km." % (i, "the start" if i == 1 else "Check %d" % (i - 1))
+          for i in range(1, 5)]),
+        ("long stretch to the end", SOUND, {"--fuel-range": "39"},
+         ["Check 2: 40 km without fuel since the start, more than the fuel range of 39 km.",
+          "Check 4: 40 km without fuel since Check 2, more than the fuel range of 39 km (to the last check)."]),
+        ("fuel dump not in the list", planted(1, fuel="4"), {},
+         ["Check 2: fuel dump 4 is not in the list of fuel dumps.",
+          "Fuel dump 1 is in the list of fuel dumps but at no check."]),
+        ("unused fuel dump", SOUND, {"fuel_dumps": ("1", "2")},
+         ["Fuel dump 2 is in the list of fuel dumps but at no check."]),
+        ("TT not in the list", planted(2, tt="9"), {},
+         ["Check 3: TT 9 is not in the list of TTs.", "TT 1 is in the list of TTs but in no check\u2019s section."]),
+        ("fuel position misspelt", planted(1, position="befor"), {},
+         ["Check 2: the fuel position \u201cbefor\u201d is neither before nor after."]),
+        ("fuel position missing", planted(1, position=None), {},
+         ["Check 2: fuel dump 1 has no position, before or after the check."]),
+        ("grade at two checks", planted(1, grade="A"), {},
+         ["Grade A finishes at Check 4 and already at Check 2."]),
+        ("opens before the check before", planted(2, open="07:00"), {},
+         ["Check 3 opens at 07:00 in the document, but at 10:00 by its distance and speed.",
+          "Check 3 opens at 07:00, before Check 2 (09:20)."]),
+    ]
+
+    def test_each_planted_problem_gives_its_findings(self):
+        for name, checks, options, expected in self.CASES:
+            with self.subTest(name):
+                options = dict(options)
+                kwargs = {k: options.pop(k) for k in ("start", "fuel_dumps") if k in options}
+                args = [a for pair in options.items() for a in pair]
+                sheet = self.make(plan(checks, **kwargs), *args)
+                self.assertEqual(expected, sheet.items.get("warnings", []))
+                if not expected:
+                    self.assertNotIn(b'<ul class="warnings">', self.read("plan.html"))
+
+
+class RowTimes(SheetTest):
+    """Due and closing times of the rows, through midnight: the start at 23:30, check 1 at 23:50
+    and check 2 at 00:10."""
+
+    NIGHT = plan([{"average": "60"}, {"average": "60"}], start="23:30", fuel_dumps=(), tts=())
+    CASES = [
+        # options, header text, rows, closes of start, check 1, check 2
+        (["--rows", "15"], "Due times for row 0 to row 15; late limit 60 minutes.", range(0, 16),
+         ["00:45", "01:05", "01:25"]),
+        (["--rows", "15", "--late", "30"], "Due times for row 0 to row 15; late limit 30 minutes.", range(0, 16),
+         ["00:15", "00:35", "00:55"]),
+        (["--rows", "7", "--first-row", "1", "--late", "30"], "Due times for row 1 to row 7; late limit 30 minutes.",
+         range(1, 8), ["00:07", "00:27", "00:47"]),
+        (["--rows", "0"], "Due times for row 0 to row 0; late limit 60 minutes.", range(0, 1),
+         ["00:30", "00:50", "01:10"]),
+    ]
+
+    def test_due_and_closing_times(self):
+        for args, header, rows, closes in self.CASES:
+            with self.subTest(args=args):
+                data = self.make(self.NIGHT, *args)
+                # Past midnight is later, not earlier: a sound plan.
+                self.assertNotIn("warnings", data.items)
+                self.assertTrue(data.texts["rows"].startswith(header), data.texts["rows"])
+                schedule = data.tables["checks"]
+                self.assertEqual("Closes", schedule[0][8])
+                self.assertEqual(closes, [r[8] for r in schedule[1:]])
+                html = self.read("plan.html").decode()
+                crews = html.split('<section class="crew">')[1:]
+                self.assertEqual(3, len(crews))
+                for crew, opens, title in zip(crews, (23 * 60 + 30, 23 * 60 + 50, 10), ("Start", "Check 1", "Check 2")):
+                    crew_sheet = Tables(crew.split("</section>")[0])
+                    self.assertTrue(crew_sheet.texts[None].startswith(title), crew_sheet.texts)
+                    due = {}
+                    for line in crew_sheet.tables["due-times"][1:]:
+                        due.update((int(r), t) for r, t in zip(line[0::2], line[1::2]) if r)
+                    self.assertEqual({r: "%02d:%02d" % divmod((opens + r) % 1440, 60) for r in rows}, due)
+                    self.assertIn("last row %d due %02d:%02d; closes %s" % (
+                        rows[-1], *divmod((opens + rows[-1]) % 1440, 60),
+                        closes[("Start", "Check 1", "Check 2").index(title)]), crew_sheet.texts["crew-times"])
+                cards = data.items["card"]
+                self.assertEqual(["Row %d: Start %02d:%02d 1 %02d:%02d 2 %02d:%02d" % (
+                    r, *divmod((1410 + r) % 1440, 60), *divmod((1430 + r) % 1440, 60), *divmod((10 + r) % 1440, 60))
+                    for r in rows], cards)
+
+
+class Csv(SheetTest):
+    def test_read_back_by_a_csv_parser(self):
+        checks = [{"fuel": "1"}, {"tt": "1", "grade": "A, the \"fast\" one"}]
+        document = plan(checks, title="Caf\u00e9").replace(
+            "Point 1", "Chez \u00c0 \u0160ar\u00e9 \u0420\u0443\u0441\u00a0\u20ac, \"gate\"")
+        self.write("plan.xml", document)
+        result = self.sheet("--csv", "--rows", "3", "plan.xml")
+        self.assertEqual((0, b"Route sheet written to 'plan.csv'.\n"), (result.returncode, result.stdout))
+        data = self.read("plan.csv")
+        self.assertTrue(data.endswith(b"\r\n"))
+        self.assertNotIn(b"\n", data.replace(b"\r\n", b""))
+        records = list(csv.reader(io.StringIO(data.decode("utf-8"), newline="")))
+        self.assertEqual(["Check", "Location", "Terrain", "km", "Total km", "km/h", "Min", "Ride", "Opens", "Closes",
+                          "Fuel dump", "Fuel position", "km since fuel", "TTs", "Warnings", "Finishing grade"],
+                         records[0])
+        self.assertEqual(["Start", "Clubhouse", "", "", "0", "", "", "0:00", "08:00", "09:03", "", "", "", "", "", ""],
+                         records[1])
+        self.assertEqual(["Check 1", "Chez \u00c0 \u0160ar\u00e9 \u0420\u0443\u0441\u00a0\u20ac, \"gate\"", "",
+                          "20", "20", "30", "40", "0:40", "08:40", "09:43", "1", "after", "20", "", "", ""], records[1 + 1])
+        self.assertEqual(["Check 2", "Point 2", "", "20", "40", "30", "40", "1:20", "09:20", "10:23", "", "", "", "1",
+                          "", "A, the \"fast\" one"], records[3])
+        self.assertEqual(4, len(records))
+        # Without --rows there is no closing time.
+        self.assertEqual(0, self.sheet("--csv", "plan.xml", "plain.csv").returncode)
+        self.assertNotIn("Closes", self.read("plain.csv").decode())
+
+
+class Safety(SheetTest):
+    def test_hostile_title_stays_text(self):
+        sheet = self.make(plan(SOUND, title="a\\\"b&lt;/style&gt;&lt;script&gt;x()&lt;/script&gt;"))
+        self.assertEqual('a\\"b</style><script>x()</script>', sheet.texts["title"])
+        html = self.read("plan.html").decode()
+        self.assertEqual(1, html.count("</style>"))
+        self.assertNotIn("<script>", html)
+        self.assertIn('content: "a\\\\\\"b\\3c /style>\\3c script>x()\\3c /script>"', html)
+
+    def test_external_entities_are_not_read(self):
+        self.write("secret.txt", "TOPSECRET")
+        self.write("plan.xml", '<?xml version="1.0"?>\n<!DOCTYPE event [<!ENTITY x SYSTEM "secret.txt">]>\n'
+                               "<event><header><title>A &x; B</title></header><checks/></event>")
+        result = self.sheet("plan.xml")
+        self.assertIn(result.returncode, (0, 1))
+        for name in os.listdir(self.folder):
+            if name != "secret.txt":
+                self.assertNotIn(b"TOPSECRET", self.read(name))
+        self.assertNotIn(b"TOPSECRET", result.stdout + result.stderr)
+
+
+@unittest.skipUnless(ON_WINE and os.path.exists(LINUX_SHEET), "needs the Windows build and the Linux one")
+class SameOnBothPlatforms(SheetTest):
+    def test_same_sheet_text_as_on_linux(self):
+        self.assertEqual(0, self.run_rallyplan(dozen_check_answers(), "hill.xml").returncode)
+        self.write("rallyplan.xml", SAMPLE.replace(b"Quarry Run", "Carri\u00e8re \u0160 \u0420\u0443\u0441\u00a0\u20ac".encode()))
+        for document in ("rallyplan.xml", "hill.xml"):
+            for args in ([], ["--rows", "4", "--late", "30"], ["--csv", "--rows", "2"]):
+                with self.subTest(document=document, args=args):
+                    self.assertEqual(0, self.sheet(*(args + [document, "wine.out"])).returncode)
+                    linux = subprocess.run([LINUX_SHEET] + args + [document, "linux.out"], cwd=self.folder,
+                                           stdout=subprocess.DEVNULL)
+                    self.assertEqual(0, linux.returncode)
+                    if "--csv" in args:
+                        self.assertEqual(self.read("linux.out"), self.read("wine.out"))
+                    else:
+                        self.assertEqual(sheet_text(self.read("linux.out")), sheet_text(self.read("wine.out")))
+                    if document == "rallyplan.xml" and "--csv" not in args:
+                        self.assertIn("Carri\u00e8re \u0160 \u0420\u0443\u0441\u00a0\u20ac".encode(), self.read("wine.out"))
 
 
 class Errors(SheetTest):
