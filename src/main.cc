@@ -1,10 +1,16 @@
 // rallyplan: plans the route schedule of an off-road event ridden against the clock.
-#include <clocale>
+#include <csignal>
 
 #include "wizard/wizard.h"
 
 int main(int argc, char** argv) {
-  // The terminal's character set, for converting answers; numbers stay in C form.
-  setlocale(LC_CTYPE, "");
+  // The C library's locale stays "C", whatever the user's: in a code page's
+  // locale TinyXML's white-space test takes bytes inside UTF-8 characters for
+  // blanks. The console input finds the terminal's character set itself.
+#ifdef SIGPIPE
+  // A reader of our output that went away must not end the run before the
+  // save: output failures are not looked at, and the save reports its own.
+  signal(SIGPIPE, SIG_IGN);
+#endif
   return RunRallyplan(argc, argv);
 }

@@ -39,3 +39,19 @@ TEST(LimitAnswer, NeverCutsAUtf8CharacterInTwo) {
   };
   for (const auto& c : kCases) EXPECT_EQ(c.out, LimitAnswer(c.in, c.limit)) << c.in;
 }
+
+TEST(VisibleText, ControlCharactersAsTheLineEditorShowsThem) {
+  struct {
+    const char* in;
+    const char* out;
+  } const kCases[] = {
+      {"plain caf\xC3\xA9 \xC2\xA0\xE2\x82\xAC", "plain caf\xC3\xA9 \xC2\xA0\xE2\x82\xAC"},
+      {"\x1B]2;title\x07", "^[]2;title^G"},
+      {"a\tb", "a\tb"},
+      {"\x01\n\r\x1F\x7F", "^A^J^M^_^?"},
+      {"\xC2\x80\xC2\x9B\xC2\x9F\xC2\xA0", "M-^@M-^[M-^_\xC2\xA0"},  // C1 controls, NBSP
+      {"\xC2", "\xC2"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.out, VisibleText(c.in)) << c.in;
+  EXPECT_EQ(std::string("^@x"), VisibleText(std::string("\0x", 2)));
+}

@@ -49,17 +49,44 @@ TEST(AskLine, CarriageReturnOfCrLfNeverReachesTheAnswer) {
   EXPECT_EQ("dos line", value);
 }
 
-TEST(AskLine, LongLineGivesItsFirstHundredAndTheRestIsDropped) {
-  const std::string hundred(100, 'a');
-  ScriptedAnswers answers(hundred + "\n" + hundred + "bcd\nnext\n");
-  std::string value;
-  CapturedConsole captured;
-  AskLine("Q", &value);
-  EXPECT_EQ(hundred, value);
-  AskLine("Q", &value);
-  EXPECT_EQ(hundred, value);
-  AskLine("Q", &value);
-  EXPECT_EQ("next", value);
+TEST(AskLine, LongLineKeepsItsFirstHundredBytesAndSaysSo) {
+  const std::string a100(100, 'a');
+  const std::string cyrillic50 = [] {
+    std::string text;
+    for (int i = 0; i < 50; ++i) text += "\xD0\x96";  // Ж
+    return text;
+  }();
+  struct {
+    const char* name;
+    std::string line;  // with its line end
+    std::string value;
+    int kept;  // characters the report names; 0 for no report
+  } const kCases[] = {
+      {"exactly 100", a100 + "\n", a100, 0},
+      {"101", a100 + "b\n", a100, 100},
+      {"far longer", a100 + std::string(1 << 20, 'b') + "\n", a100, 100},
+      {"cut inside a character", std::string(99, 'a') + "\xC3\xA9\n", std::string(99, 'a'), 99},
+      {"two-byte characters", cyrillic50 + "\xD0\x96\n", cyrillic50, 50},
+      {"100 and CR LF", a100 + "\r\n", a100, 0},
+      {"CR past the limit", a100 + "bcd\r\n", a100, 100},
+      {"no line end", a100 + "b", a100, 100},
+  };
+  for (const auto& c : kCases) {
+    const bool line_end = c.line.back() == '\n';
+    ScriptedAnswers answers(c.line + (line_end ? "next\n" : ""));
+    std::string value = "stored";
+    CapturedConsole captured;
+    AskLine("Q", &value);
+    EXPECT_EQ(c.value, value) << c.name;
+    std::string expected = Asked({"Q"});
+    if (c.kept) {
+      expected += " The answer was cut to its first " + std::to_string(c.kept) + " characters.\n";
+    }
+    EXPECT_EQ(expected, captured.Text()) << c.name;
+    CapturedConsole next_question;
+    AskLine("Q", &value);
+    EXPECT_EQ(line_end ? "next" : c.value, value) << c.name << ": the rest of the line is dropped";
+  }
 }
 
 TEST(AskLine, EndOfInputKeepsEveryStoredValueAndSaysSoOnce) {
@@ -79,4 +106,16 @@ TEST(AskLine, EndOfInputKeepsEveryStoredValueAndSaysSoOnce) {
           " Input has ended: every remaining question keeps its stored value.\n"
           "C:> \n",
       captured.Text());
+}
+
+TEST(AskLine, StoredControlCharactersAreShownVisiblyOnceInputHasEnded) {
+  ScriptedAnswers answers("");
+  CapturedConsole captured;
+  std::string value = "a\x1B]2;x\x07 b\tc\xC2\x9B";
+  AskLine("A", &value);
+  AskLine("B", &value);
+  EXPECT_EQ(Asked({"A"}) +
+                " Input has ended: every remaining question keeps its stored value.\n"
+                "B:> a^[]2;x^G b\tcM-^[\n",
+            captured.Text());
 }

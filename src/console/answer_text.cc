@@ -101,3 +101,40 @@ std::string LimitAnswer(const std::string& line, size_t limit) {
   if (start < cut && DecodeUtf8(line, start, &code) > cut - start) cut = start;
   return line.substr(0, cut);
 }
+
+size_t CharacterCount(const std::string& text) {
+  size_t count = 0;
+  for (const char c : text) count += !IsContinuation(static_cast<unsigned char>(c));
+  return count;
+}
+
+bool HasControlCharacters(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string VisibleText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if ((c < 0x20 && c != '\t') || c == 0x7F) {
+      shown += '^';
+      shown += static_cast<char>(c ^ 0x40);
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      shown += "M-^";
+      shown += static_cast<char>((next - 0x80) ^ 0x40);
+      ++i;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
+}

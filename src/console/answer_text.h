@@ -1,8 +1,10 @@
-// Makes a typed answer safe to store: valid UTF-8 with only the characters XML allows.
+// Makes a typed answer safe to store (valid UTF-8 with only the characters XML
+// allows) and stored text safe to show.
 #ifndef RALLYPLAN_CONSOLE_ANSWER_TEXT_H_
 #define RALLYPLAN_CONSOLE_ANSWER_TEXT_H_
 
 #include <string>
+#include <string_view>
 
 // Returns the answer as valid UTF-8: valid sequences stay as they are, every other
 // byte is taken as a Windows-1252 character. Characters XML 1.0 does not allow
@@ -11,5 +13,16 @@ std::string CleanAnswer(const std::string& bytes);
 
 // Returns at most `limit` bytes of `line`, without a UTF-8 character cut in two.
 std::string LimitAnswer(const std::string& line, size_t limit);
+
+// Returns the number of characters of UTF-8 `text`.
+size_t CharacterCount(const std::string& text);
+
+// Returns true when `text` holds control characters other than TAB: C0, DEL or,
+// in UTF-8, C1.
+bool HasControlCharacters(std::string_view text);
+
+// Returns `text` with its control characters shown as the line editor shows them,
+// never raw: ^[ for ESC, ^? for DEL, M-^[ for the C1 control U+009B. TAB stays.
+std::string VisibleText(std::string_view text);
 
 #endif  // RALLYPLAN_CONSOLE_ANSWER_TEXT_H_

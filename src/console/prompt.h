@@ -11,7 +11,8 @@
 
 // Printed behind every question.
 constexpr char kPromptMark[] = ":> ";
-// Longest answer kept, in bytes; the rest of a longer line is dropped.
+// Longest answer typed, in bytes; the rest of a longer line is dropped, with a
+// report. A value pre-typed into the line may be longer: Enter keeps it whole.
 constexpr size_t kAnswerLimit = 100;
 
 // Removes the leading and trailing runs of space, TAB and line feed.

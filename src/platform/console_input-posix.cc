@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,6 +48,21 @@ void SetUpReadline() {
   rl_variable_bind("convert-meta", "off");
 }
 
+// Returns the character set of the terminal's locale, as the environment names
+// it; the C library's own locale stays "C".
+const char* TerminalCodeset() {
+  static const std::string codeset = [] {
+    std::string name = "ANSI_X3.4-1968";
+    const locale_t terminal = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (terminal) {
+      name = nl_langinfo_l(CODESET, terminal);
+      freelocale(terminal);
+    }
+    return name;
+  }();
+  return codeset.c_str();
+}
+
 bool IsUtf8OrAscii(const char* codeset) {
   return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0 ||
          strcasecmp(codeset, "ANSI_X3.4-1968") == 0 ||
@@ -81,14 +97,18 @@ bool TypeAhead(const std::string& text, unsigned long* error) {
   return true;
 }
 
-bool ReadConsoleLine(const std::string& shown_prompt, std::string* line) {
+bool ReadConsoleLine(const std::string& shown_prompt, size_t limit, std::string* line) {
   if (InputIsTerminal()) {
     SetUpReadline();
     rl_instream = g_input;
     rl_outstream = stdout;
     rl_startup_hook = InsertTypedAhead;
     rl_already_prompted = 1;
+    // The line editor works in the terminal's character set, and makes it the
+    // C library's while it reads; afterwards the library is back in "C".
+    setlocale(LC_CTYPE, "");
     char* read = readline(shown_prompt.c_str());
+    setlocale(LC_CTYPE, "C");
     g_typed_ahead.clear();
     if (!read) {
       // Ctrl-D on an empty line: end the question's line on screen.
@@ -96,11 +116,11 @@ bool ReadConsoleLine(const std::string& shown_prompt, std::string* line) {
       fflush(stdout);
       return false;
     }
-    line->assign(read);
+    line->assign(read, strnlen(read, limit));
     free(read);
     return true;
   }
-  return ReadStreamLine(g_input, line);
+  return ReadStreamLine(g_input, limit, line);
 }
 
 void SetConsoleInput(FILE* in) {
@@ -109,13 +129,13 @@ void SetConsoleInput(FILE* in) {
 }
 
 std::string ConsoleToUtf8(const std::string& text) {
-  const char* codeset = nl_langinfo(CODESET);
+  const char* codeset = TerminalCodeset();
   if (!InputIsTerminal() || IsUtf8OrAscii(codeset)) return text;
   return Convert(text, "UTF-8", codeset);
 }
 
 std::string Utf8ToConsole(const std::string& text) {
-  const char* codeset = nl_langinfo(CODESET);
+  const char* codeset = TerminalCodeset();
   if (!InputIsTerminal() || IsUtf8OrAscii(codeset)) return text;
   return Convert(text, (std::string(codeset) + "//TRANSLIT").c_str(), "UTF-8");
 }

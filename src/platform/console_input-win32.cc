@@ -65,8 +65,8 @@ bool TypeAhead(const std::string& text, unsigned long* error) {
 }
 
 // The console's own line editing has edited the line by the time it is read.
-bool ReadConsoleLine(const std::string&, std::string* line) {
-  return ReadStreamLine(g_input, line);
+bool ReadConsoleLine(const std::string&, size_t limit, std::string* line) {
+  return ReadStreamLine(g_input, limit, line);
 }
 
 void SetConsoleInput(FILE* in) { g_input = in; }

@@ -20,10 +20,11 @@ std::vector<INPUT_RECORD> KeyRecords(const std::string& text);
 // could not, as always when standard input is not a console or terminal.
 bool TypeAhead(const std::string& text, unsigned long* error);
 
-// Reads one line of standard input, without its line end, into *line. On a
-// terminal the line is edited with `shown_prompt`, already written, in front of it.
-// Returns false when input ended (or failed) before any character of the line.
-bool ReadConsoleLine(const std::string& shown_prompt, std::string* line);
+// Reads one line of standard input, without its line end, into *line: at most
+// `limit` bytes of it, the rest of the line dropped. On a terminal the line is
+// edited with `shown_prompt`, already written, in front of it. Returns false
+// when input ended (or failed) before any character of the line.
+bool ReadConsoleLine(const std::string& shown_prompt, size_t limit, std::string* line);
 
 // Makes `in` standard input for the questions; tests and the fuzzer answer from a
 // stream of their own.

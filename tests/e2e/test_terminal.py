@@ -36,6 +36,43 @@ class Terminals(RallyplanTest):
         self.assertNotIn(b"<date>", document)
         self.assertIn(b"<title>Quay Run</title>", document)
 
+    def test_enter_keeps_a_long_stored_value_whole_and_a_long_typed_answer_is_cut(self):
+        title = ("Quarry Run " * 30)[:323]
+        self.write("rallyplan.xml", "<event><header><title>%s</title></header><checks/></event>" % title)
+        term = Terminal(self)
+        term.expect("Event Date?")
+        term.send("12 April\r")
+        term.expect("Event Title?")
+        term.send("\r")
+        term.expect("Which Series?")
+        term.send("S" * 150 + "\r")
+        term.expect(" The answer was cut to its first 100 characters.")
+        term.expect("Which Series?", times=2)
+        term.send(b"\x04")
+        self.assertEqual(0, term.finish())
+        self.assertEqual(1, "\n".join(term.screen()).count("The answer was cut"))
+        document = self.read("rallyplan.xml")
+        self.assertIn(("<title>%s</title>" % title).encode(), document)
+        self.assertIn(b"<series>" + b"S" * 100 + b"</series>", document)
+
+    def test_stored_control_characters_are_shown_never_raw(self):
+        # C1 controls that set a terminal's title, and a line feed.
+        date = "Quarry\u009d2;owned\u009c Run"
+        self.write("rallyplan.xml", "<event><header><date>%s</date><series>Club&#x0A;League</series>"
+                   "</header><checks/></event>" % date)
+        term = Terminal(self)
+        term.expect("Event Date?                 :> QuarryM-^]2;ownedM-^\\ Run")
+        term.send("\r")
+        term.expect("Event Title?")
+        term.send(b"\x04")  # input ends: the series is shown, not asked
+        term.expect("Which Series?               :> Club^JLeague")
+        self.assertEqual(0, term.finish())
+        for raw in (b"\xc2\x9d", b"\xc2\x9c", b"Club\nLeague", b"Club\r\nLeague"):
+            self.assertNotIn(raw, term.raw)
+        document = self.read("rallyplan.xml")
+        self.assertIn(("<date>%s</date>" % date).encode(), document, "Enter keeps it as it was")
+        self.assertIn(b"<series>Club&#x0A;League</series>", document)
+
 
 @only_on_linux
 class Latin1Terminal(RallyplanTest):

@@ -6,7 +6,9 @@ from harness import ON_WINE, RallyplanTest, Terminal, unittest
 @unittest.skipUnless(ON_WINE, "needs the Windows build under Wine")
 class WineConsole(RallyplanTest):
     def test_stored_value_is_pre_typed_and_typing_appends_to_it(self):
-        self.write("rallyplan.xml", "<event><header><date>Hi!</date><title>Run</title></header><checks/></event>")
+        title = ("Run " * 40)[:150]  # longer than a typed answer may be: Enter keeps it whole
+        self.write("rallyplan.xml",
+                   "<event><header><date>Hi!</date><title>%s</title></header><checks/></event>" % title)
         term = Terminal(self, raw=True)
         term.expect("Event Date?                 :> Hi!", timeout=60)
         term.send("x\r")
@@ -18,23 +20,30 @@ class WineConsole(RallyplanTest):
         self.assertEqual(0, term.finish(timeout=60))
         document = self.read("rallyplan.xml")
         self.assertIn(b"<date>Hi!x</date>", document)
-        self.assertIn(b"<title>Run</title>", document)
+        self.assertIn(("<title>%s</title>" % title).encode(), document)
         self.assertNotIn("WriteConsoleInput failed", "\n".join(term.screen()))
 
     def test_stored_text_shows_as_typed_and_comes_back_unchanged(self):
-        self.write("rallyplan.xml", "<event><header><date>Caf\u00e9 \u20ac5</date></header><checks/></event>")
+        date, title = "Caf\u00e9 voil\u00e0 \u00e0 la carte", "\u0160ibenik \u0420\u0430\u043b\u043b\u0438 a\u00a0b \u20ac5"
+        self.write("rallyplan.xml",
+                   "<event><header><date>%s</date><title>%s</title></header><checks/></event>" % (date, title))
         term = Terminal(self, raw=True)
         term.expect(":> Caf", timeout=60)
-        term.expect("5", timeout=30)
-        # The console's code page shows the accent as typed; the euro sign it may not have.
-        self.assertIn("Caf\u00e9 ".encode(), term.raw)
-        # Keep the date; no title, series, start time or start location.
-        for question in ("Event Title?", "Which Series?", "Event Start Time", "Where is the START"):
-            term.send("\r")
-            term.expect(question, timeout=30)
+        term.expect("carte", timeout=30)
+        # The console's code page shows the accents as typed; the others it may not have.
+        self.assertIn("Caf\u00e9 voil\u00e0".encode(), term.raw)
+        # Keep the date, and the title once it stands on the input line (the keys would
+        # otherwise come before it); no series, start time or start location.
         term.send("\r")
+        term.expect("ibenik", timeout=30)
+        term.send("\r")
+        for question in ("Which Series?", "Event Start Time", "Where is the START"):
+            term.expect(question, timeout=30)
+            term.send("\r")
         self.assertEqual(0, term.finish(timeout=60))
-        self.assertIn("<date>Caf\u00e9 \u20ac5</date>".encode(), self.read("rallyplan.xml"))
+        document = self.read("rallyplan.xml")
+        self.assertIn(("<date>%s</date>" % date).encode(), document)
+        self.assertIn(("<title>%s</title>" % title).encode(), document)
 
 
 if __name__ == "__main__":
