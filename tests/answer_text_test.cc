@@ -55,3 +55,30 @@ TEST(VisibleText, ControlCharactersAsTheLineEditorShowsThem) {
   for (const auto& c : kCases) EXPECT_EQ(c.out, VisibleText(c.in)) << c.in;
   EXPECT_EQ(std::string("^@x"), VisibleText(std::string("\0x", 2)));
 }
+
+TEST(HasControlCharacters, AnywhereInALine) {
+  struct {
+    std::string text;
+    bool has;
+  } const kCases[] = {
+      {"", false},
+      {"Check opens at 09:30", false},
+      {"tabs\tonly\t and more than eight bytes", false},
+      {"caf\xC3\xA9 a\xC2\xA0" "b \xE2\x82\xAC" "5 \xD0\xA0 \xC5\xA0", false},  // NBSP, Р, Š
+      {"ends in a lead byte \xC2", false},
+      {"\x1B", true},
+      {"eight by\x07", true},
+      // Inside the eight bytes 8 to 15 of a longer line.
+      {"0123456789\x1B" "0123456789", true},
+      {"0123456789\x7F" "0123456789", true},
+      {"0123456789\xC2\x9B" "0123456789", true},
+      {"012345678901234\x01" "0123456789", true},
+      {"0123456789\xC2\xA0" "0123456789", false},
+      {std::string("nul \0 inside", 13), true},
+      {std::string(1000, 'a') + "\n", true},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.has, HasControlCharacters(c.text)) << c.text;
+    EXPECT_EQ(c.has, VisibleText(c.text) != c.text) << c.text;
+  }
+}
