@@ -28,7 +28,8 @@ LIBRARY_PACKAGES = ["libc6", "libstdc++6", "libtinyxml", "libreadline", "libxslt
 
 # 18 km at 36 km/h: the ride time of 30 minutes agrees, and the check opens at 09:00.
 # Each program with the NAME line of its man page.
-PROGRAMS = [("rallyplan-sheet", "rallyplan-sheet - write the printable route sheet")]
+PROGRAMS = [("rallyplan", "rallyplan - plan the route schedule"),
+            ("rallyplan-sheet", "rallyplan-sheet - write the printable route sheet")]
 
 ANSWERS = "2027-05-16\nHill Enduro\nClub Series\n\n8:30\nPaddock\n18\n36\n30\nFarm gate\n"
 

@@ -53,6 +53,11 @@ class WindowsZipTest(unittest.TestCase):
         self.assertNotIn(b"\r\r", text)
         self.assertIn(("rallyplan %s for Windows" % VERSION).encode(), text)
 
+    def test_unpacked_programs_say_their_version(self):
+        for program in ("rallyplan", "rallyplan-sheet"):
+            shown = run([WINE, os.path.join(self.folder, program + ".exe"), "--version"], cwd=self.work)
+            self.assertEqual((0, "%s %s" % (program, VERSION)), (shown.returncode, shown.stdout.decode().strip()))
+
     def test_unpacked_programs_plan_an_event_and_make_its_sheet(self):
         # Only the unpacked folder: a program that needed a DLL of the build would not start.
         event = os.path.join(self.work, "event")
