@@ -45,8 +45,9 @@ class CommandLine(RallyplanTest):
         ]
         for args, document, shown in cases:
             with self.subTest(args):
-                if os.path.exists(self.viewer_log):
-                    os.remove(self.viewer_log)
+                for left in [self.viewer_log] + [self.path(e) for e in os.listdir(self.folder)]:
+                    if os.path.exists(left):
+                        os.remove(left)
                 result = self.run_rallyplan(START_ONLY, *args)
                 self.assertEqual(0, result.returncode, result.stderr)
                 self.assertEqual([document], os.listdir(self.folder))
@@ -55,7 +56,6 @@ class CommandLine(RallyplanTest):
                     self.assertShown(document)
                 else:
                     self.assertEqual([shown], self.viewer_calls())
-                os.remove(self.path(document))
 
 
 if __name__ == "__main__":

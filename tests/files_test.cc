@@ -1,0 +1,155 @@
+// Tests of the file operations that keep the event document safe.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/companion_names.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+class FilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("rallyplan-files-" + std::to_string(std::random_device()()));
+    ASSERT_TRUE(fs::create_directory(folder_));
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Path(const std::string& entry) { return (folder_ / entry).string(); }
+  void Write(const std::string& entry, const std::string& bytes) {
+    std::ofstream(Path(entry), std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& entry) {
+    std::ifstream in(Path(entry), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  fs::path folder_;
+};
+
+// Bytes a text editor would never write: every byte value, and text stored in
+// the document (accents, Š, Cyrillic, NBSP, €).
+const std::string kBytes = [] {
+  std::string bytes = "voil\xC3\xA0 \xC3\xA9 \xC5\xA0 \xD0\xA0\xC2\xA0\xE2\x82\xAC\r\n";
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  return bytes;
+}();
+
+TEST_F(FilesTest, CopyToNewFileNeverWritesOverAnEarlierCopy) {
+  Write("plan.xml", kBytes);
+  // what is at the copy's name before, what the call returns, is the name taken
+  struct {
+    const char* earlier;  // null: nothing there
+    bool copied;
+  } const kCases[] = {{nullptr, true}, {"an earlier kept copy", false}, {"", false}};
+  for (const auto& c : kCases) {
+    fs::remove(Path("plan.xml.unreadable"));
+    if (c.earlier) Write("plan.xml.unreadable", c.earlier);
+    bool taken = !c.copied;
+    std::string err;
+    EXPECT_EQ(c.copied, CopyToNewFile(Path("plan.xml"), Path("plan.xml.unreadable"), &taken, &err))
+        << err;
+    EXPECT_EQ(!c.copied, taken);
+    EXPECT_EQ(c.earlier ? c.earlier : kBytes, Read("plan.xml.unreadable"));
+  }
+  EXPECT_EQ(kBytes, Read("plan.xml"));
+}
+
+TEST_F(FilesTest, CopyToNewFileOfAMissingFileMakesNothing) {
+  bool taken = true;
+  std::string err;
+  EXPECT_FALSE(CopyToNewFile(Path("missing.xml"), Path("copy.xml"), &taken, &err));
+  EXPECT_FALSE(taken);
+  EXPECT_FALSE(err.empty());
+  EXPECT_FALSE(fs::exists(Path("copy.xml")));
+}
+
+TEST_F(FilesTest, LeftoversOfThisDocumentOnlyAreRemoved) {
+  // A long name too, whose temporaries carry a shortened name.
+  const std::string kDocuments[] = {
+      "plan.xml",
+#ifndef _WIN32  // the whole path must stay within MAX_PATH there
+      std::string(250, 'p'),
+#endif
+  };
+  for (const std::string& document : kDocuments) {
+    SCOPED_TRACE(document.size());
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    Write(document, "<event/>");
+    const std::string ours = TemporaryPrefix(document) + "Ab3dE9";
+    const std::string others[] = {TemporaryPrefix(document + "x") + "Ab3dE9",
+                                  TemporaryPrefix(document) + "Ab3dE", LockFileName(document)};
+    Write(ours, "half a save");
+    for (const std::string& other : others) Write(other, "not ours");
+    fs::create_directory(Path(TemporaryPrefix(document) + "folder"));
+    EXPECT_EQ(1, RemoveLeftoverTemporaries(Path(document)));
+    EXPECT_FALSE(fs::exists(Path(ours)));
+    for (const std::string& other : others) EXPECT_TRUE(fs::exists(Path(other))) << other;
+    EXPECT_EQ("<event/>", Read(document));
+  }
+}
+
+TEST_F(FilesTest, OneRunAtATimeHoldsTheLock) {
+  DocumentLock first, second;
+  bool held = false;
+  std::string err;
+  ASSERT_TRUE(LockDocument(Path("plan.xml"), &first, &held, &err)) << err;
+  EXPECT_FALSE(LockDocument(Path("plan.xml"), &second, &held, &err));
+  EXPECT_TRUE(held);
+  UnlockDocument(&first);
+  EXPECT_TRUE(fs::is_empty(folder_)) << "the lock file is removed";
+  ASSERT_TRUE(LockDocument(Path("plan.xml"), &second, &held, &err)) << err;
+  EXPECT_FALSE(held);
+  // Another document in the same folder has a lock of its own.
+  DocumentLock other;
+  EXPECT_TRUE(LockDocument(Path("other.xml"), &other, &held, &err)) << err;
+  UnlockDocument(&other);
+  UnlockDocument(&second);
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+#ifndef _WIN32
+TEST_F(FilesTest, LinksAreFollowedToTheFileTheyLeadTo) {
+  fs::create_directory(Path("data"));
+  fs::create_symlink("data/hop.xml", Path("plan.xml"));
+  fs::create_symlink("../real.xml", Path("data/hop.xml"));
+  fs::create_symlink("loop-b", Path("loop-a"));
+  fs::create_symlink("loop-a", Path("loop-b"));
+  struct {
+    std::string name;
+    std::string target;  // empty: refused
+  } const kCases[] = {
+      {Path("plan.xml"), Path("data/../real.xml")},
+      {Path("data/hop.xml"), Path("data/../real.xml")},
+      {Path("real.xml"), Path("real.xml")},
+      {Path("loop-a"), ""},
+  };
+  for (const auto& c : kCases) {
+    std::string target, err;
+    EXPECT_EQ(!c.target.empty(), ResolveLinks(c.name, &target, &err)) << c.name;
+    if (!c.target.empty()) {
+      EXPECT_EQ(c.target, target);
+    }
+  }
+  // The lock is the target's, whichever link names it.
+  DocumentLock lock, through_link;
+  bool held = false;
+  std::string err;
+  ASSERT_TRUE(LockDocument(Path("real.xml"), &lock, &held, &err)) << err;
+  EXPECT_FALSE(LockDocument(Path("plan.xml"), &through_link, &held, &err));
+  EXPECT_TRUE(held);
+  UnlockDocument(&lock);
+}
+#endif
