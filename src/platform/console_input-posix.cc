@@ -49,15 +49,12 @@ void SetUpReadline() {
 }
 
 // Returns the character set of the terminal's locale, as the environment names
-// it; the C library's own locale stays "C".
+// it; the C library is in that locale only while it is read, once.
 const char* TerminalCodeset() {
   static const std::string codeset = [] {
-    std::string name = "ANSI_X3.4-1968";
-    const locale_t terminal = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (terminal) {
-      name = nl_langinfo_l(CODESET, terminal);
-      freelocale(terminal);
-    }
+    setlocale(LC_CTYPE, "");
+    std::string name = nl_langinfo(CODESET);
+    setlocale(LC_CTYPE, "C");
     return name;
   }();
   return codeset.c_str();

@@ -101,7 +101,7 @@ int AdvanceClock(int clock, int minutes) {
 
 std::string ClockText(int clock) {
   const int minute_of_day = MinuteOfDay(clock);
-  char text[9];
+  char text[16];  // room for any int, which the compiler cannot rule out
   snprintf(text, sizeof text, "%02d:%02d", minute_of_day / 60, minute_of_day % 60);
   return text;
 }
