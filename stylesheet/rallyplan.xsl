@@ -183,7 +183,7 @@
   <xsl:template name="time-of-day">
     <xsl:param name="minutes"/>
     <xsl:variable name="day" select="(($minutes mod 1440) + 1440) mod 1440"/>
-    <xsl:value-of select="concat(format-number(floor($day div 60), '00'), ':', format-number($day mod 60, '00'))"/>
+    <xsl:value-of select="concat(substring('0', 1 + number($day >= 600)), floor($day div 60), ':', substring('0', 1 + number($day mod 60 > 9)), $day mod 60)"/>
   </xsl:template>
 
   <!-- Minutes as a duration "h:mm": 140 is 2:20, never a time of day. -->
@@ -191,7 +191,7 @@
     <xsl:param name="minutes"/>
     <xsl:variable name="a" select="$minutes * (1 - 2 * number($minutes &lt; 0))"/>
     <xsl:if test="$minutes &lt; 0">-</xsl:if>
-    <xsl:value-of select="concat(floor($a div 60), ':', format-number($a mod 60, '00'))"/>
+    <xsl:value-of select="concat(floor($a div 60), ':', substring('0', 1 + number($a mod 60 > 9)), $a mod 60)"/>
   </xsl:template>
 
   <!-- The label of a check: its number element ("Check 3"), or one made from
@@ -460,16 +460,16 @@
       <xsl:when test="not($has-stored)">
         <w>
           <xsl:value-of select="concat($label, ' has no opening time in hh:mm form; the sheet uses ')"/>
-          <xsl:value-of select="concat(format-number(floor((((($expected) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($expected) mod 1440) + 1440) mod 1440) mod 60, '00'))"/>
+          <xsl:value-of select="concat(substring('0', 1 + number(floor((((($expected) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($expected) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($expected) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($expected) mod 1440) + 1440) mod 1440) mod 60)"/>
           <xsl:text> from its distance and speed.</xsl:text>
         </w>
       </xsl:when>
       <xsl:when test="$opens != $expected">
         <w>
           <xsl:value-of select="concat($label, ' opens at ')"/>
-          <xsl:value-of select="concat(format-number(floor((((($opens) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($opens) mod 1440) + 1440) mod 1440) mod 60, '00'))"/>
+          <xsl:value-of select="concat(substring('0', 1 + number(floor((((($opens) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($opens) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($opens) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($opens) mod 1440) + 1440) mod 1440) mod 60)"/>
           <xsl:text> in the document, but at </xsl:text>
-          <xsl:value-of select="concat(format-number(floor((((($expected) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($expected) mod 1440) + 1440) mod 1440) mod 60, '00'))"/>
+          <xsl:value-of select="concat(substring('0', 1 + number(floor((((($expected) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($expected) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($expected) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($expected) mod 1440) + 1440) mod 1440) mod 60)"/>
           <xsl:text> by its distance and speed.</xsl:text>
         </w>
       </xsl:when>
@@ -477,9 +477,9 @@
     <xsl:if test="$opens &lt; $prev-opens">
       <w>
         <xsl:value-of select="concat($label, ' opens at ')"/>
-        <xsl:value-of select="concat(format-number(floor((((($opens) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($opens) mod 1440) + 1440) mod 1440) mod 60, '00'))"/>
+        <xsl:value-of select="concat(substring('0', 1 + number(floor((((($opens) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($opens) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($opens) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($opens) mod 1440) + 1440) mod 1440) mod 60)"/>
         <xsl:value-of select="concat(', before ', $previous, ' (')"/>
-        <xsl:value-of select="concat(format-number(floor((((($prev-opens) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($prev-opens) mod 1440) + 1440) mod 1440) mod 60, '00'))"/>
+        <xsl:value-of select="concat(substring('0', 1 + number(floor((((($prev-opens) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($prev-opens) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($prev-opens) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($prev-opens) mod 1440) + 1440) mod 1440) mod 60)"/>
         <xsl:text>).</xsl:text>
       </w>
     </xsl:if>
@@ -579,7 +579,7 @@
       th, td { border: 1px solid #000; padding: 2px 3px; vertical-align: top; text-align: left; }
       th { font-weight: bold; background: #e8e8e8; overflow-wrap: normal; }
       td.number, th.number { text-align: right; }
-      .nowrap, td.time { white-space: nowrap; }
+      .token, td.time { white-space: nowrap; }
       .small { font-size: 7.5pt; }
       thead { display: table-header-group; }
       tr { break-inside: avoid; page-break-inside: avoid; }
@@ -639,7 +639,7 @@
         <strong>
           <xsl:choose>
             <xsl:when test="string($start-clock) != ''">
-              <xsl:value-of select="concat(format-number(floor((((($start-clock) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($start-clock) mod 1440) + 1440) mod 1440) mod 60, '00'))"/>
+              <xsl:value-of select="concat(substring('0', 1 + number(floor((((($start-clock) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($start-clock) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($start-clock) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($start-clock) mod 1440) + 1440) mod 1440) mod 60)"/>
             </xsl:when>
             <xsl:otherwise><xsl:value-of select="$start/open"/></xsl:otherwise>
           </xsl:choose>
@@ -706,11 +706,11 @@
     <xsl:param name="values"/>
     <table class="checks">
       <colgroup>
-        <col style="width: 5%"/><col style="width: 15%"/><col style="width: 5%"/>
+        <col style="width: 6%"/><col style="width: 14%"/><col style="width: 5%"/>
         <col style="width: 6%"/><col style="width: 5%"/><col style="width: 5%"/>
-        <col style="width: 6%"/><col style="width: 6%"/>
-        <xsl:if test="$with-rows"><col style="width: 6%"/></xsl:if>
-        <col style="width: 10%"/><col style="width: 6%"/><col style="width: 12%"/><col style="width: 13%"/>
+        <col style="width: 6%"/><col style="width: 7%"/>
+        <xsl:if test="$with-rows"><col style="width: 7%"/></xsl:if>
+        <col style="width: 10%"/><col style="width: 6%"/><col style="width: 11%"/><col style="width: 12%"/>
       </colgroup>
       <thead>
         <tr>
@@ -723,14 +723,14 @@
       </thead>
       <tbody>
         <tr class="start">
-          <td>Start</td>
+          <td class="token">Start</td>
           <td><xsl:value-of select="$start/location"/></td>
           <td class="number"></td>
           <td class="number">0</td>
           <td class="number"></td>
           <td class="number"></td>
           <td class="number">0:00</td>
-          <td class="time"><xsl:value-of select="concat(format-number(floor((((($key-clock) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($key-clock) mod 1440) + 1440) mod 1440) mod 60, '00'))"/></td>
+          <td class="time"><xsl:value-of select="concat(substring('0', 1 + number(floor((((($key-clock) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($key-clock) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($key-clock) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($key-clock) mod 1440) + 1440) mod 1440) mod 60)"/></td>
           <xsl:if test="$with-rows">
             <td class="time"><xsl:call-template name="closes"><xsl:with-param name="opens" select="number($key-clock)"/></xsl:call-template></td>
           </xsl:if>
@@ -752,16 +752,21 @@
             <td class="number"><xsl:value-of select="average"/></td>
             <td class="number"><xsl:value-of select="time"/></td>
             <td class="number"><xsl:value-of select="$ride-text"/></td>
-            <td class="time"><xsl:value-of select="concat(format-number(floor(((((@opens) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number(((((@opens) mod 1440) + 1440) mod 1440) mod 60, '00'))"/></td>
+            <td class="time"><xsl:value-of select="concat(substring('0', 1 + number(floor(((((@opens) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor(((((@opens) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number(((((@opens) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), ((((@opens) mod 1440) + 1440) mod 1440) mod 60)"/></td>
             <xsl:if test="$with-rows">
               <td class="time"><xsl:call-template name="closes"><xsl:with-param name="opens" select="number(@opens)"/></xsl:call-template></td>
             </xsl:if>
             <td>
               <xsl:if test="normalize-space(fuel) != ''">
-                <span class="nowrap">
-                  <xsl:value-of select="fuel"/>
-                  <xsl:if test="fuel/@position"> (<xsl:value-of select="fuel/@position"/>)</xsl:if>
-                </span>
+                <xsl:value-of select="fuel"/>
+                <xsl:if test="fuel/@position">
+                  <xsl:text> </xsl:text>
+                  <!-- "(before)" stays whole; a long text may still break to fit. -->
+                  <span>
+                    <xsl:if test="string-length(fuel/@position) &lt;= 12"><xsl:attribute name="class">token</xsl:attribute></xsl:if>
+                    <xsl:value-of select="concat('(', fuel/@position, ')')"/>
+                  </span>
+                </xsl:if>
                 <br/>
                 <span class="small">
                   <xsl:value-of select="concat(@fuel, ' km since ')"/>
@@ -783,7 +788,8 @@
               <xsl:if test="finish">
                 <xsl:value-of select="finish/grade"/>
                 <xsl:text> finish: </xsl:text>
-                <span class="nowrap"><xsl:value-of select="concat('ride ', $ride-text, ', ', @km, ' km')"/></span>
+                <span class="token"><xsl:value-of select="concat('ride ', $ride-text)"/></span>
+                <xsl:value-of select="concat(', ', @km, ' km')"/>
               </xsl:if>
             </td>
           </tr>
@@ -837,13 +843,13 @@
       </xsl:call-template>
       <text x="{$plot-right}" y="336" text-anchor="end">time of day</text>
       <text x="4" y="10">km</text>
-      <circle cx="{format-number($plot-left + ($key-clock - $x0) * $sx, '0.#')}" cy="{format-number($plot-bottom + $y0 * $sy, '0.#')}"
+      <circle cx="{round(($plot-left + ($key-clock - $x0) * $sx) * 10) div 10}" cy="{round(($plot-bottom + $y0 * $sy) * 10) div 10}"
               r="3" fill="#fff" stroke="#000"/>
       <xsl:for-each select="$values">
-        <xsl:variable name="ax" select="format-number($plot-left + (@prev-opens - $x0) * $sx, '0.#')"/>
-        <xsl:variable name="ay" select="format-number($plot-bottom - (@km - @d - $y0) * $sy, '0.#')"/>
-        <xsl:variable name="bx" select="format-number($plot-left + (@opens - $x0) * $sx, '0.#')"/>
-        <xsl:variable name="by" select="format-number($plot-bottom - (@km - $y0) * $sy, '0.#')"/>
+        <xsl:variable name="ax" select="round(($plot-left + (@prev-opens - $x0) * $sx) * 10) div 10"/>
+        <xsl:variable name="ay" select="round(($plot-bottom - (@km - @d - $y0) * $sy) * 10) div 10"/>
+        <xsl:variable name="bx" select="round(($plot-left + (@opens - $x0) * $sx) * 10) div 10"/>
+        <xsl:variable name="by" select="round(($plot-bottom - (@km - $y0) * $sy) * 10) div 10"/>
         <xsl:variable name="grade" select="normalize-space(finish/grade)"/>
         <line x1="{$ax}" y1="{$ay}" x2="{$bx}" y2="{$by}" stroke="#000" stroke-width="1"/>
         <xsl:choose>
@@ -871,10 +877,10 @@
     <xsl:param name="x1"/>
     <xsl:param name="sx"/>
     <xsl:if test="$hour * 60 &lt;= $x1 and $step > 0">
-      <xsl:variable name="x" select="format-number($plot-left + ($hour * 60 - $x0) * $sx, '0.#')"/>
+      <xsl:variable name="x" select="round(($plot-left + ($hour * 60 - $x0) * $sx) * 10) div 10"/>
       <line x1="{$x}" y1="{$plot-top}" x2="{$x}" y2="{$plot-bottom}" stroke="#000" stroke-width="0.3" stroke-dasharray="2,3"/>
       <text x="{$x}" y="314" text-anchor="middle">
-        <xsl:value-of select="concat(format-number(floor((((($hour * 60) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($hour * 60) mod 1440) + 1440) mod 1440) mod 60, '00'))"/>
+        <xsl:value-of select="concat(substring('0', 1 + number(floor((((($hour * 60) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($hour * 60) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($hour * 60) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($hour * 60) mod 1440) + 1440) mod 1440) mod 60)"/>
       </text>
       <xsl:call-template name="chart-hours">
         <xsl:with-param name="hour" select="$hour + $step"/>
@@ -893,7 +899,7 @@
     <xsl:param name="y1"/>
     <xsl:param name="sy"/>
     <xsl:if test="$km &lt;= $y1 and $step > 0">
-      <xsl:variable name="y" select="format-number($plot-bottom - ($km - $y0) * $sy, '0.#')"/>
+      <xsl:variable name="y" select="round(($plot-bottom - ($km - $y0) * $sy) * 10) div 10"/>
       <line x1="{$plot-left}" y1="{$y}" x2="{$plot-right}" y2="{$y}" stroke="#000" stroke-width="0.3" stroke-dasharray="2,3"/>
       <text x="{$plot-left - 4}" y="{$y + 3}" text-anchor="end"><xsl:value-of select="$km"/></text>
       <xsl:call-template name="chart-km">
@@ -920,9 +926,9 @@
       </h2>
       <p class="crew-times">
         <xsl:text>Opens </xsl:text>
-        <strong><xsl:value-of select="concat(format-number(floor((((($opens) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($opens) mod 1440) + 1440) mod 1440) mod 60, '00'))"/></strong>
+        <strong><xsl:value-of select="concat(substring('0', 1 + number(floor((((($opens) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($opens) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($opens) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($opens) mod 1440) + 1440) mod 1440) mod 60)"/></strong>
         <xsl:value-of select="concat('; last row ', $row-last, ' due ')"/>
-        <strong><xsl:value-of select="concat(format-number(floor((((($opens + $row-last) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($opens + $row-last) mod 1440) + 1440) mod 1440) mod 60, '00'))"/></strong>
+        <strong><xsl:value-of select="concat(substring('0', 1 + number(floor((((($opens + $row-last) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($opens + $row-last) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($opens + $row-last) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($opens + $row-last) mod 1440) + 1440) mod 1440) mod 60)"/></strong>
         <xsl:text>; closes </xsl:text>
         <strong><xsl:call-template name="closes"><xsl:with-param name="opens" select="$opens"/></xsl:call-template></strong>
         <xsl:value-of select="concat(' (late limit ', $late-limit, ' minutes).')"/>
@@ -951,7 +957,6 @@
         <xsl:call-template name="crew-cells">
           <xsl:with-param name="row" select="$row-first + $line"/>
           <xsl:with-param name="step" select="$lines"/>
-          <xsl:with-param name="left" select="6"/>
           <xsl:with-param name="opens" select="$opens"/>
         </xsl:call-template>
       </tr>
@@ -966,23 +971,26 @@
   <xsl:template name="crew-cells">
     <xsl:param name="row"/>
     <xsl:param name="step"/>
-    <xsl:param name="left"/>
     <xsl:param name="opens"/>
-    <xsl:if test="$left > 0">
-      <xsl:choose>
-        <xsl:when test="$row &lt;= $row-last">
-          <td class="row"><xsl:value-of select="$row"/></td>
-          <td class="time"><xsl:value-of select="concat(format-number(floor((((($opens + $row) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($opens + $row) mod 1440) + 1440) mod 1440) mod 60, '00'))"/></td>
-        </xsl:when>
-        <xsl:otherwise><td></td><td></td></xsl:otherwise>
-      </xsl:choose>
-      <xsl:call-template name="crew-cells">
-        <xsl:with-param name="row" select="$row + $step"/>
-        <xsl:with-param name="step" select="$step"/>
-        <xsl:with-param name="left" select="$left - 1"/>
-        <xsl:with-param name="opens" select="$opens"/>
-      </xsl:call-template>
-    </xsl:if>
+      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 0 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
+      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 1 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
+      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 2 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
+      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 3 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
+      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 4 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
+      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 5 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
+  </xsl:template>
+
+  <xsl:template name="crew-cell">
+    <xsl:param name="row"/>
+    <xsl:param name="opens"/>
+    <xsl:choose>
+      <xsl:when test="$row &lt;= $row-last">
+        <xsl:variable name="day" select="((($opens + $row) mod 1440) + 1440) mod 1440"/>
+        <td class="row"><xsl:value-of select="$row"/></td>
+        <td class="time"><xsl:value-of select="concat(substring('0', 1 + number($day >= 600)), floor($day div 60), ':', substring('0', 1 + number($day mod 60 > 9)), $day mod 60)"/></td>
+      </xsl:when>
+      <xsl:otherwise><td></td><td></td></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <!-- A card for every row, to be cut out: its due time at the start and at
@@ -996,13 +1004,13 @@
         <xsl:text>: </xsl:text>
         <span class="due">
           <b>Start</b><xsl:text> </xsl:text>
-          <xsl:value-of select="concat(format-number(floor((((($key-clock + $row) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($key-clock + $row) mod 1440) + 1440) mod 1440) mod 60, '00'))"/>
+          <xsl:value-of select="concat(substring('0', 1 + number(floor((((($key-clock + $row) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($key-clock + $row) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($key-clock + $row) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($key-clock + $row) mod 1440) + 1440) mod 1440) mod 60)"/>
         </span>
         <xsl:for-each select="$values">
           <xsl:text> </xsl:text>
           <span class="due">
             <b><xsl:value-of select="@short"/></b><xsl:text> </xsl:text>
-            <xsl:value-of select="concat(format-number(floor(((((@opens + $row) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number(((((@opens + $row) mod 1440) + 1440) mod 1440) mod 60, '00'))"/>
+            <xsl:value-of select="concat(substring('0', 1 + number(floor(((((@opens + $row) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor(((((@opens + $row) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number(((((@opens + $row) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), ((((@opens + $row) mod 1440) + 1440) mod 1440) mod 60)"/>
           </span>
         </xsl:for-each>
       </div>
@@ -1082,7 +1090,7 @@
         <xsl:with-param name="f2" select="$start/location"/>
         <xsl:with-param name="f5" select="0"/>
         <xsl:with-param name="f8" select="'0:00'"/>
-        <xsl:with-param name="f9"><xsl:value-of select="concat(format-number(floor((((($key-clock) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number((((($key-clock) mod 1440) + 1440) mod 1440) mod 60, '00'))"/></xsl:with-param>
+        <xsl:with-param name="f9"><xsl:value-of select="concat(substring('0', 1 + number(floor((((($key-clock) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($key-clock) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($key-clock) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($key-clock) mod 1440) + 1440) mod 1440) mod 60)"/></xsl:with-param>
         <xsl:with-param name="f10">
           <xsl:if test="$with-rows"><xsl:call-template name="closes"><xsl:with-param name="opens" select="number($key-clock)"/></xsl:call-template></xsl:if>
         </xsl:with-param>
@@ -1098,7 +1106,7 @@
         <xsl:with-param name="f6" select="average"/>
         <xsl:with-param name="f7" select="time"/>
         <xsl:with-param name="f8"><xsl:call-template name="duration"><xsl:with-param name="minutes" select="@ride"/></xsl:call-template></xsl:with-param>
-        <xsl:with-param name="f9"><xsl:value-of select="concat(format-number(floor(((((@opens) mod 1440) + 1440) mod 1440) div 60), '00'), ':', format-number(((((@opens) mod 1440) + 1440) mod 1440) mod 60, '00'))"/></xsl:with-param>
+        <xsl:with-param name="f9"><xsl:value-of select="concat(substring('0', 1 + number(floor(((((@opens) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor(((((@opens) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number(((((@opens) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), ((((@opens) mod 1440) + 1440) mod 1440) mod 60)"/></xsl:with-param>
         <xsl:with-param name="f10">
           <xsl:if test="$with-rows"><xsl:call-template name="closes"><xsl:with-param name="opens" select="number(@opens)"/></xsl:call-template></xsl:if>
         </xsl:with-param>

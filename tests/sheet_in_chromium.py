@@ -1,5 +1,7 @@
-"""Renders route sheets in headless Chromium at A4 width: the sheet must not overflow the
-page. Leaves a screenshot and a PDF of each sheet in the output folder for a look."""
+"""Renders route sheets in headless Chromium at A4 width and prints them to PDF: nothing may
+overflow the page or wrap inside a token such as "(before)", and every printed page must carry
+the title and its page number. Leaves screenshots of the schedule, the chart and a crew sheet,
+the PDFs and a picture of each printed page in the output folder for a look."""
 import os
 import re
 import shutil
@@ -13,11 +15,17 @@ from make_event import make_event  # noqa: E402
 A4_WIDTH_PX = 794  # 210 mm at 96 pixels to the inch
 A4_HEIGHT_PX = 1123
 
-PROBE = (b"<script>var w = document.documentElement.scrollWidth, wide = 0;"
-         b"document.querySelectorAll('table').forEach(function (t) {"
+PROBE = (b"<script>var w = document.documentElement.scrollWidth, wide = 0, wrapped = 0;"
+         b"document.querySelectorAll('table, svg').forEach(function (t) {"
          b"  if (t.getBoundingClientRect().right > innerWidth) wide++; });"
-         b"document.documentElement.setAttribute('data-probe', w + ' ' + innerWidth + ' ' + wide);"
+         b"document.querySelectorAll('.token, td.time, span.due').forEach(function (t) {"
+         b"  if (t.getClientRects().length > 1 || t.scrollWidth > t.clientWidth + 1) wrapped++; });"
+         b"document.documentElement.setAttribute('data-probe', w + ' ' + innerWidth + ' ' + wide + ' ' + wrapped);"
          b"</script></body>")
+
+# Shows one part of the sheet alone under the title, for its screenshot.
+SHOW = (b"<script>var part = document.querySelector('%s'), title = document.querySelector('h1');"
+        b"document.body.replaceChildren(title, part);</script></body>")
 
 LONG_WORDS = ("<event><header><title>%s</title><date>1 June</date><series>%s</series></header>"
               "<checks><check><open>8:00</open><location>%s</location></check>"
@@ -36,11 +44,48 @@ def chromium(args, workdir):
     flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--hide-scrollbars", "--user-data-dir=" + os.path.join(workdir, "profile"),
-             "--window-size=%d,%d" % (A4_WIDTH_PX, A4_HEIGHT_PX)]
+             "--window-size=%d,%d" % (A4_WIDTH_PX, A4_HEIGHT_PX), "--virtual-time-budget=3000"]
     if os.geteuid() == 0:
         flags.append("--no-sandbox")  # Chromium will not start as root without it
     return subprocess.run([browser] + flags + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=120)
+                          timeout=180)
+
+
+def with_script(sheet, script, path):
+    with open(sheet, "rb") as f:
+        data = f.read()
+    with open(path, "wb") as f:
+        f.write(data.replace(b"</body>", script))
+
+
+def check_layout(name, sheet, work):
+    probe = os.path.join(work, name + "-probe.html")
+    with_script(sheet, PROBE, probe)
+    dom = chromium(["--dump-dom", "file://" + probe], work).stdout.decode()
+    found = re.search(r'data-probe="(\d+) (\d+) (\d+) (\d+)"', dom)
+    if not found:
+        print("%s: the page did not render" % name)
+        return False
+    scroll, width, wide, wrapped = map(int, found.groups())
+    ok = scroll <= width and wide == 0 and wrapped == 0
+    print("%s: page %d px wide in a %d px window, %d table(s) or chart(s) past the edge, %d token(s) "
+          "wrapped: %s" % (name, scroll, width, wide, wrapped, "ok" if ok else "FAILED"))
+    return ok
+
+
+def check_print(name, sheet, title, output, work):
+    """Prints the sheet to PDF; every page must show the title and "Page n of m"."""
+    pdf = os.path.join(output, name + ".pdf")
+    chromium(["--print-to-pdf=" + pdf, "--no-pdf-header-footer", "file://" + sheet], work)
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], stdout=subprocess.PIPE).stdout.decode()
+    pages = text.split("\f")[:-1] if text.endswith("\f") else text.split("\f")
+    missing = [n for n, page in enumerate(pages, 1)
+               if title[:40] not in page.replace("\n", "") or ("Page %d of %d" % (n, len(pages))) not in page]
+    subprocess.run(["pdftoppm", "-png", "-r", "60", pdf, os.path.join(output, name + "-page")], check=True)
+    ok = bool(pages) and not missing
+    print("%s: %d printed page(s), title and page number on every one: %s%s" % (
+        name, len(pages), "ok" if ok else "FAILED", " (missing on %s)" % missing if missing else ""))
+    return ok
 
 
 def main():
@@ -49,32 +94,23 @@ def main():
     work = tempfile.mkdtemp(prefix="rallyplan-chromium-")
     failures = 0
     try:
-        documents = {"dozen-checks": make_event(12)[0], "long-words": LONG_WORDS.encode()}
-        for name, document in documents.items():
+        documents = [("dozen-checks", make_event(12)[0], ["--rows", "30"], "Benchmark Enduro"),
+                     ("long-words", LONG_WORDS.encode(), ["--rows", "3"], "Unbreakable")]
+        for name, document, args, title in documents:
             xml = os.path.join(work, name + ".xml")
             with open(xml, "wb") as f:
                 f.write(document)
             sheet = os.path.join(output, name + ".html")
-            subprocess.run([sheet_tool, xml, sheet], check=True, stdout=subprocess.DEVNULL)
-            with open(sheet, "rb") as f:
-                probe = os.path.join(work, name + "-probe.html")
-                with open(probe, "wb") as p:
-                    p.write(f.read().replace(b"</body>", PROBE))
-            dom = chromium(["--dump-dom", "file://" + probe], work).stdout.decode()
-            found = re.search(r'data-probe="(\d+) (\d+) (\d+)"', dom)
-            if not found:
-                print("%s: the page did not render" % name)
-                failures += 1
-                continue
-            scroll, width, wide = map(int, found.groups())
-            ok = scroll <= width and wide == 0
-            failures += not ok
-            print("%s: page %d px wide in a %d px window, %d table(s) past the edge: %s"
-                  % (name, scroll, width, wide, "ok" if ok else "OVERFLOW"))
-            chromium(["--screenshot=" + os.path.join(output, name + ".png"), "file://" + sheet], work)
-            chromium(["--print-to-pdf=" + os.path.join(output, name + ".pdf"), "--no-pdf-header-footer",
-                      "file://" + sheet], work)
-        print("Screenshots and PDFs in %s" % output)
+            subprocess.run([sheet_tool] + args + [xml, sheet], check=True, stdout=subprocess.DEVNULL)
+            failures += not check_layout(name, sheet, work)
+            failures += not check_print(name, sheet, title, output, work)
+            for part, selector in (("schedule", "table.checks"), ("chart", "svg.chart"),
+                                   ("crew-sheet", "section.crew + section.crew")):
+                shown = os.path.join(work, "%s-%s.html" % (name, part))
+                with_script(sheet, SHOW % selector.encode(), shown)
+                chromium(["--screenshot=" + os.path.join(output, "%s-%s.png" % (name, part)),
+                          "file://" + shown], work)
+        print("Screenshots, PDFs and printed pages in %s" % output)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failures else 0

@@ -17,7 +17,7 @@ for set in "${@:-run}"; do
     windows) packages+=(dpkg-dev g++-mingw-w64-x86-64 googletest python3 wine64) ;;
     package) packages+=(dpkg-dev man-db python3) ;;
     bench) packages+=(libbenchmark-dev libxml2-utils python3) ;;
-    chromium) packages+=(chromium python3) ;;
+    chromium) packages+=(chromium poppler-utils python3) ;;
     *) echo "install-deps.sh: unknown set '$set' (run, test, windows, package, bench, chromium)" >&2; exit 2 ;;
   esac
 done
