@@ -1,0 +1,104 @@
+"""Times rallyplan-sheet on events of 10 to 10,000 checks, without and with --rows 5 and as
+CSV, and against the wizard's own run on the same 10,000-check document (answers piped, and
+input ended at once). Checks that the sheet's cost grows in proportion to the checks and that
+the 10,000-check sheet with --rows 5 takes no longer than the wizard's run."""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from make_event import make_event
+
+SIZES = [10, 100, 1000, 10000]
+REPETITIONS = 3
+KINDS = [("plain", []), ("rows 5", ["--rows", "5"]), ("csv", ["--csv"])]
+
+
+def timed(argv, cwd, env, stdin_path=os.devnull, before=None):
+    """Returns (median seconds, largest peak kilobytes) of REPETITIONS runs of argv."""
+    times, peaks = [], []
+    for _ in range(REPETITIONS):
+        if before:
+            before()
+        with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as null:
+            start = time.perf_counter()
+            process = subprocess.Popen(argv, stdin=stdin, stdout=null, stderr=subprocess.PIPE, cwd=cwd, env=env)
+            _, status, usage = os.wait4(process.pid, 0)
+            times.append(time.perf_counter() - start)
+        error = process.stderr.read().decode()
+        process.stderr.close()
+        if status != 0:
+            sys.exit("%s failed: %s" % (" ".join(argv), error))
+        peaks.append(usage.ru_maxrss)
+    return statistics.median(times), max(peaks)
+
+
+def main():
+    sheet, wizard = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    work = tempfile.mkdtemp(prefix="rallyplan-sheet-bench-")
+    os.mkdir(os.path.join(work, "bin"))
+    viewer = os.path.join(work, "bin", "xdg-open")
+    with open(viewer, "w") as f:
+        f.write("#!/bin/sh\nexit 0\n")
+    os.chmod(viewer, 0o755)
+    env = dict(os.environ, PATH=os.path.join(work, "bin") + os.pathsep + os.environ["PATH"], TZ="UTC")
+    try:
+        rows = {}
+        for checks in SIZES:
+            document, answers = make_event(checks)
+            original = os.path.join(work, "event-%d.xml" % checks)
+            with open(original, "wb") as f:
+                f.write(document)
+            rows[checks] = {name: timed([sheet] + args + [original, os.path.join(work, "out")], work, env)
+                            for name, args in KINDS}
+        answers_path = os.path.join(work, "answers.txt")
+        with open(answers_path, "wb") as f:
+            f.write(answers)
+        target = os.path.join(work, "run.xml")
+        largest = os.path.join(work, "event-%d.xml" % SIZES[-1])
+
+        def fresh_copy():
+            shutil.copyfile(largest, target)
+
+        def fresh_start():
+            if os.path.exists(target):
+                os.unlink(target)
+
+        wizard_piped = timed([wizard, target], work, env, answers_path, fresh_start)
+        wizard_ended = timed([wizard, target], work, env, os.devnull, fresh_copy)
+        return report(rows, wizard_piped, wizard_ended)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def report(rows, wizard_piped, wizard_ended):
+    print("rallyplan-sheet, median of %d runs; time per check in microseconds, peak memory in MiB.\n"
+          % REPETITIONS)
+    print("%7s | %s" % ("checks", " | ".join("%-21s" % name for name, _ in KINDS)))
+    for checks, r in sorted(rows.items()):
+        print("%7d | %s" % (checks, " | ".join("%9.1f us %6.1f MiB" % (r[name][0] / checks * 1e6, r[name][1] / 1024.0)
+                                                for name, _ in KINDS)))
+    failed = False
+    print("\nBars:")
+    for name, _ in KINDS:
+        low = (rows[1000][name][0] - rows[100][name][0]) / 900
+        high = (rows[10000][name][0] - rows[1000][name][0]) / 9000
+        ok = high <= 1.5 * low
+        failed |= not ok
+        print("  sheet (%s) marginal cost per check, 1,000 to 10,000 (%.1f us) within 1.5 times 100 to 1,000 "
+              "(%.1f us): %.2f  %s" % (name, high * 1e6, low * 1e6, high / low, "ok" if ok else "FAILED"))
+    sheet_seconds = rows[10000]["rows 5"][0]
+    ok = sheet_seconds <= wizard_piped[0]
+    failed |= not ok
+    print("  10,000-check sheet with --rows 5 (%.3f s) no longer than the wizard's run on it, answers piped "
+          "(%.3f s; input ended at once: %.3f s): %.2f times  %s"
+          % (sheet_seconds, wizard_piped[0], wizard_ended[0], sheet_seconds / wizard_piped[0],
+             "ok" if ok else "FAILED"))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
