@@ -2,9 +2,11 @@
 a reader that goes away."""
 import os
 import resource
+import shutil
+import signal
 import subprocess
 
-from harness import COMMAND, ON_WINE, RallyplanTest, unittest
+from harness import COMMAND, ON_WINE, RallyplanTest, only_on_linux, unittest
 
 # à beside a blank, Š, Cyrillic, NBSP and €: bytes 0xA0 and 0x20 next to each other.
 TEXTS = ["voil\u00e0 \u00e0 la carte", "\u0160ibenik \u0420\u0430\u043b\u043b\u0438", "a\u00a0b \u20ac5"]
@@ -61,6 +63,16 @@ class ClosedOutput(RallyplanTest):
         document = self.read("rallyplan.xml")
         for saved in (b"<title>Quarry Run</title>", b"<location>Clubhouse</location>", b"<open>09:10</open>"):
             self.assertIn(saved, document)
+
+    @only_on_linux
+    def test_the_viewer_gets_sigpipe_as_programs_expect_it(self):
+        # The viewer records the signals it was started with ignoring.
+        with open(shutil.which("xdg-open", path=self.env["PATH"]), "w") as f:
+            f.write("#!/bin/sh\nsed -n 's/^SigIgn:\\s*//p' /proc/$$/status > '%s.part'\n"
+                    "mv '%s.part' '%s'\n" % ((self.viewer_log,) * 3))
+        self.assertEqual(0, self.run_rallyplan(["", "", "", "8:30", "", "", "", ""]).returncode)
+        ignored = int(self.viewer_calls()[0], 16)
+        self.assertFalse(ignored >> (signal.SIGPIPE - 1) & 1, "SIGPIPE is ignored in the viewer")
 
 if __name__ == "__main__":
     unittest.main()
