@@ -115,6 +115,11 @@ bool ReadWholeFile(const std::string& name, std::string* bytes) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool ok = GetFileType(file) == FILE_TYPE_DISK;
+  // One buffer of the whole size, not one after another as the bytes come in.
+  LARGE_INTEGER size;
+  if (ok && GetFileSizeEx(file, &size)) {
+    bytes->reserve(bytes->size() + static_cast<size_t>(size.QuadPart) + kReadRoom);
+  }
   char buffer[65536];
   while (ok) {
     DWORD n = 0;

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+// Room that ReadWholeFile leaves behind the bytes, so that a few more appended
+// by the caller need no new buffer.
+constexpr size_t kReadRoom = 64;
+
 // Reads a regular file whole into *bytes. Returns false when it cannot be opened
 // or read, or is not a regular file.
 bool ReadWholeFile(const std::string& name, std::string* bytes);
