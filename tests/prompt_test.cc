@@ -12,6 +12,8 @@ TEST(TrimBlanks, Cases) {
   } const kCases[] = {
       {"", ""},
       {"word", "word"},
+      {"word ", "word"},
+      {"\tword", "word"},
       {"  two words \t", "two words"},
       {" \t \n", ""},
       {"a  b", "a  b"},

@@ -2,6 +2,7 @@
 #include "console/prompt.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 #include "console/answer_text.h"
@@ -19,18 +20,42 @@ constexpr char kCutReportEnd[] = " characters.";
 // whether the cut falls inside a character.
 constexpr size_t kLongestCharacterRest = 3;
 
+// Longer lines than this are put together on the heap.
+constexpr size_t kShortLine = 256;
+
 bool g_input_ended = false;
 std::string* g_capture = nullptr;
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Puts the pieces together: in `buffer` when they fit, otherwise in *spill.
+std::string_view Joined(std::initializer_list<std::string_view> pieces, char* buffer,
+                        size_t capacity, std::string* spill) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  if (size > capacity) {
+    for (std::string_view piece : pieces) spill->append(piece);
+    return *spill;
+  }
+  char* end = buffer;
+  for (std::string_view piece : pieces) {
+    memcpy(end, piece.data(), piece.size());
+    end += piece.size();
+  }
+  return std::string_view(buffer, size);
+}
+
 // Everything the console shows goes through here, each line or prompt in one
-// write, put together in a buffer that is kept from one call to the next.
+// write, put together on the stack when it is short.
 void Show(std::initializer_list<std::string_view> pieces) {
-  static std::string buffer;
-  std::string& out = g_capture ? *g_capture : buffer;
-  for (std::string_view piece : pieces) out.append(piece);
-  if (g_capture) return;
-  fwrite(buffer.data(), 1, buffer.size(), stdout);
-  buffer.clear();
+  if (g_capture) {
+    for (std::string_view piece : pieces) g_capture->append(piece);
+    return;
+  }
+  char buffer[kShortLine];
+  std::string spill;
+  const std::string_view text = Joined(pieces, buffer, sizeof buffer, &spill);
+  fwrite(text.data(), 1, text.size(), stdout);
 }
 
 void Flush() {
@@ -49,6 +74,8 @@ std::string_view Visible(std::string_view text) {
 }  // namespace
 
 void TrimBlanks(std::string* text) {
+  // Most values have nothing to trim.
+  if (text->empty() || (!IsBlank(text->front()) && !IsBlank(text->back()))) return;
   const size_t first = text->find_first_not_of(kBlanks);
   if (first == std::string::npos) {
     text->clear();
@@ -116,6 +143,13 @@ void PrintLine(std::string_view line) {
   // Once input has ended nobody answers, so there is no one to flush each line
   // for; a terminal still gets every line, its output being line-buffered.
   if (!g_input_ended) Flush();
+}
+
+void PrintLine(std::initializer_list<std::string_view> pieces) {
+  // Joined first, so that its control characters show as in one line.
+  char buffer[kShortLine];
+  std::string spill;
+  PrintLine(Joined(pieces, buffer, sizeof buffer, &spill));
 }
 
 void PrintSeparator() { PrintLine(kSeparator); }

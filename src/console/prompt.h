@@ -4,6 +4,7 @@
 #define RALLYPLAN_CONSOLE_PROMPT_H_
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ void UseConsoleOutput(std::string* capture);
 
 // Prints one console line and flushes it (while anyone may still answer).
 void PrintLine(std::string_view line);
+
+// Prints one console line made of `pieces`, as PrintLine does, without putting
+// them together first.
+void PrintLine(std::initializer_list<std::string_view> pieces);
 
 // Prints the separator line between phases.
 void PrintSeparator();

@@ -22,7 +22,7 @@ constexpr char kWarningQuestion[] = "Be careful here because...  ";
 constexpr char kGradeQuestion[] = "Which grade finishes here?  ";
 
 void PrintCheckBanner(int counter) {
-  PrintLine(" *** Check " + std::to_string(counter) + " ***");
+  PrintLine({" *** Check ", std::to_string(counter), " ***"});
 }
 
 int NumberIn(const TiXmlElement* element) {
@@ -56,10 +56,10 @@ void AskFinish(TiXmlHandle check, const CheckLoopState& state) {
   }
   const std::string total_time = TotalTimeText(state.total_minutes);
   ReplaceText(grade_finish, kTime, total_time);
-  PrintLine(" Total time so far " + total_time);
+  PrintLine({" Total time so far ", total_time});
   const std::string total_distance = std::to_string(state.total_distance);
   ReplaceText(grade_finish, kDistance, total_distance);
-  PrintLine(" Total distance so far " + total_distance);
+  PrintLine({" Total distance so far ", total_distance});
 }
 
 }  // namespace
@@ -78,8 +78,9 @@ int ExchangeSpeedAndTime(TiXmlHandle check, int distance) {
       if (minutes == WholeNumber(time_read + 0.5)) {
         repeat = false;
       } else {
-        ReplaceText(check, kTime, std::to_string(minutes));
-        PrintLine(" This will take " + std::to_string(minutes) + " minutes");
+        const std::string text = std::to_string(minutes);
+        ReplaceText(check, kTime, text);
+        PrintLine({" This will take ", text, " minutes"});
       }
     }
     if (repeat) {
@@ -89,8 +90,9 @@ int ExchangeSpeedAndTime(TiXmlHandle check, int distance) {
         if (speed == WholeNumber(speed_read + 0.5)) {
           repeat = false;
         } else {
-          ReplaceText(check, kAverage, std::to_string(speed));
-          PrintLine(" Average Speed is " + std::to_string(speed) + " kph");
+          const std::string text = std::to_string(speed);
+          ReplaceText(check, kAverage, text);
+          PrintLine({" Average Speed is ", text, " kph"});
         }
       }
     }
@@ -132,7 +134,7 @@ void RunCheckLoop(TiXmlHandle checks, CheckLoopState* state) {
     state->clock = AdvanceClock(state->clock, minutes);
     const std::string open = ClockText(state->clock);
     ReplaceText(check, kOpen, open);
-    PrintLine(" Check opens at " + open);
+    PrintLine({" Check opens at ", open});
 
     AskCheckDetails(check, *state);
 

@@ -83,6 +83,16 @@ class LoadedDocument(RallyplanTest):
                       self.console(result))
         self.assertEqual(first, self.read("rallyplan.xml"))
 
+    def test_stored_value_longer_than_any_line_before_is_shown_whole(self):
+        # Longer than an answer may be typed, so written into the file.
+        title = ("Long title %d " * 40 % tuple(range(40))).strip()
+        self.write("rallyplan.xml", "<event><header><title>%s</title></header></event>" % title)
+        self.run_rallyplan("")
+        first = self.read("rallyplan.xml")
+        result = self.run_rallyplan("")
+        self.assertIn("Event Title?                :> " + title, self.console(result))
+        self.assertEqual(first, self.read("rallyplan.xml"))
+
 
 if __name__ == "__main__":
     unittest.main()
