@@ -18,11 +18,13 @@ TiXmlElement* Appended(TiXmlHandle parent, const char* name, TiXmlHandle* place)
 
 }  // namespace
 
-TiXmlElement* FindOrAppendChild(TiXmlHandle parent, const char* name, TiXmlHandle* place) {
+TiXmlElement* FindChild(TiXmlHandle parent, const char* name) {
   // The lookup stops at the first child of that value, whatever its kind.
-  if (TiXmlElement* element = parent.FirstChild(name).ToElement()) {
-    return Placed(element, place);
-  }
+  return parent.FirstChild(name).ToElement();
+}
+
+TiXmlElement* FindOrAppendChild(TiXmlHandle parent, const char* name, TiXmlHandle* place) {
+  if (TiXmlElement* element = FindChild(parent, name)) return Placed(element, place);
   return Appended(parent, name, place);
 }
 
@@ -35,12 +37,15 @@ TiXmlElement* NextOrAppendSibling(TiXmlHandle parent, TiXmlElement* current,
 }
 
 TiXmlElement* EditText(TiXmlHandle parent, const char* name, const char* question) {
-  TiXmlElement* element = FindOrAppendChild(parent, name);
-  std::string value = StoredValue(element);
+  // A missing element is added only for an answer that is not empty: most
+  // questions about what a check does not have are answered so.
+  TiXmlElement* element = FindChild(parent, name);
+  std::string value = element ? StoredValue(element) : std::string();
   if (!AskLine(question, &value)) {
-    parent.ToNode()->RemoveChild(element);
+    if (element) parent.ToNode()->RemoveChild(element);
     return nullptr;
   }
+  if (!element) element = Appended(parent, name, nullptr);
   SetText(element, value);
   return element;
 }

@@ -8,6 +8,10 @@
 #include <string>
 
 // Returns the parent's first child node whose value is `name` when it is an
+// element, otherwise null.
+TiXmlElement* FindChild(TiXmlHandle parent, const char* name);
+
+// Returns the parent's first child node whose value is `name` when it is an
 // element, otherwise a new element appended as the parent's last child. Never
 // null; also stored in *place if given.
 TiXmlElement* FindOrAppendChild(TiXmlHandle parent, const char* name,

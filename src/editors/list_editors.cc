@@ -8,15 +8,23 @@
 
 int EditTextList(TiXmlHandle parent, const char* name, const char* question) {
   int count = 0;
-  TiXmlElement* entry = FindOrAppendChild(parent, name);
+  TiXmlElement* previous = nullptr;
+  // The entry asked, added to the document only for an answer that is not
+  // empty: the run ends with one that is.
+  TiXmlElement* entry = FindChild(parent, name);
   for (;;) {
-    std::string value = StoredValue(entry);
+    std::string value = entry ? StoredValue(entry) : std::string();
     if (!AskLine(question, &value)) {
-      parent.ToNode()->RemoveChild(entry);
+      if (entry) parent.ToNode()->RemoveChild(entry);
       return count;
+    }
+    if (!entry) {
+      entry = previous ? NextOrAppendSibling(parent, previous, name)
+                       : FindOrAppendChild(parent, name);
     }
     SetText(entry, value);
     ++count;
-    entry = NextOrAppendSibling(parent, entry, name);
+    previous = entry;
+    entry = entry->NextSiblingElement(name);
   }
 }
