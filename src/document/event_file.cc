@@ -27,6 +27,7 @@ constexpr char kCannotConvert[] = "Error converting the document to UTF-8.";
 constexpr char kUnknownEncoding[] = "there is no conversion to UTF-8 from the encoding '";
 constexpr char kNoCharacter[] = "these bytes are no character in the encoding '";
 constexpr char kUtf8[] = "UTF-8";
+constexpr char kUtf16[] = "UTF-16";
 // The report line that says where a file that did not load went wrong.
 constexpr char kFaultAt[] = " The first fault is at line ";
 constexpr char kFaultColumn[] = ", column ";
@@ -49,6 +50,16 @@ constexpr int kTabSize = 4;
 // The library's own texts for the failures it reports.
 struct LibraryErrors : TiXmlBase {
   static const char* Text(int code) { return errorString[code]; }
+};
+
+// The library's own writing of a character as UTF-8.
+struct LibraryUtf8 : TiXmlBase {
+  static void Append(unsigned long code, std::string* out) {
+    char bytes[4];
+    int length = 0;
+    ConvertUTF32ToUTF8(code, bytes, &length);
+    out->append(bytes, length);
+  }
 };
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -199,16 +210,65 @@ std::string FaultLine(const LoadFault& fault) {
          std::to_string(fault.column) + ": " + message;
 }
 
-// A document declared in another encoding becomes UTF-8 as it is loaded, its
-// declaration saying so, so that every answer stored in it is of one encoding.
-// A byte-order mark has said it is UTF-8 already. Returns false with the fault
-// when it cannot be converted.
+// Where UTF-16 text begins: behind its byte-order mark, or at 0 when it opens
+// with "<?" with no mark, as XML tells the two byte orders apart. Returns npos
+// when the bytes are not UTF-16; *big_endian tells the order.
+size_t Utf16Start(const std::string& b, bool* big_endian) {
+  *big_endian = b.compare(0, 2, "\xFE\xFF") == 0 || b.compare(0, 4, std::string("\0<\0?", 4)) == 0;
+  if (b.compare(0, 2, "\xFF\xFE") == 0 || b.compare(0, 2, "\xFE\xFF") == 0) return 2;
+  if (b.compare(0, 4, std::string("<\0?\0", 4)) == 0 || *big_endian) return 0;
+  return std::string::npos;
+}
+
+// Decodes UTF-16 from `start` into *utf8. Returns false at the first unit that
+// is no character (a lone surrogate, an odd byte at the end), *utf8 then
+// holding what comes before it.
+bool DecodeUtf16(const std::string& b, size_t start, bool big_endian, std::string* utf8) {
+  const auto unit = [&](size_t i) {
+    const unsigned first = static_cast<unsigned char>(b[i]);
+    const unsigned second = static_cast<unsigned char>(b[i + 1]);
+    return big_endian ? first << 8 | second : second << 8 | first;
+  };
+  utf8->clear();
+  for (size_t i = start; i < b.size(); i += 2) {
+    if (i + 1 >= b.size()) return false;
+    unsigned long code = unit(i);
+    if (code >= 0xD800 && code <= 0xDBFF && i + 3 < b.size() && unit(i + 2) >= 0xDC00 &&
+        unit(i + 2) <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      return false;
+    }
+    LibraryUtf8::Append(code, utf8);
+  }
+  return true;
+}
+
+// A document in another encoding becomes UTF-8 as it is loaded, its declaration
+// saying so, so that every answer stored in it is of the encoding it names:
+// UTF-16 by its first bytes (Notepad's "Unicode"), any other by the name
+// its declaration gives. A UTF-8 byte-order mark has said it is UTF-8 already.
+// Returns false with the fault when it cannot be converted.
 bool ConvertToUtf8Document(std::string* bytes, size_t start, LoadFault* fault) {
+  bool converted = start > 0;
+  bool big_endian = false;
+  const size_t utf16 = Utf16Start(*bytes, &big_endian);
+  if (utf16 != std::string::npos) {
+    std::string utf8;
+    if (!DecodeUtf16(*bytes, utf16, big_endian, &utf8)) {
+      NormaliseLineEnds(&utf8);
+      *fault = FaultAt(utf8, 0, utf8.size(), std::string(kNoCharacter) + kUtf16 + "'");
+      return false;
+    }
+    bytes->swap(utf8);
+    converted = true;
+  }
   size_t begin, end;
   if (!FindDeclaredEncoding(*bytes, start, &begin, &end)) return true;
   const std::string name = bytes->substr(begin, end - begin);
   if (IsUtf8Name(name) || !IsEncodingName(name)) return true;
-  if (start == 0) {
+  if (!converted) {
     std::string utf8;
     bool known = false;
     if (!ConvertToUtf8(name, *bytes, &utf8, &known)) {
