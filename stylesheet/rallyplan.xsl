@@ -968,29 +968,59 @@
     </xsl:if>
   </xsl:template>
 
+  <!-- One line of the table: six rows, $step apart, each with its due time. -->
   <xsl:template name="crew-cells">
     <xsl:param name="row"/>
     <xsl:param name="step"/>
     <xsl:param name="opens"/>
-      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 0 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
-      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 1 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
-      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 2 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
-      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 3 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
-      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 4 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
-      <xsl:call-template name="crew-cell"><xsl:with-param name="row" select="$row + 5 * $step"/><xsl:with-param name="opens" select="$opens"/></xsl:call-template>
-  </xsl:template>
-
-  <xsl:template name="crew-cell">
-    <xsl:param name="row"/>
-    <xsl:param name="opens"/>
-    <xsl:choose>
-      <xsl:when test="$row &lt;= $row-last">
-        <xsl:variable name="day" select="((($opens + $row) mod 1440) + 1440) mod 1440"/>
-        <td class="row"><xsl:value-of select="$row"/></td>
-        <td class="time"><xsl:value-of select="concat(substring('0', 1 + number($day >= 600)), floor($day div 60), ':', substring('0', 1 + number($day mod 60 > 9)), $day mod 60)"/></td>
-      </xsl:when>
-      <xsl:otherwise><td></td><td></td></xsl:otherwise>
-    </xsl:choose>
+      <xsl:choose>
+        <xsl:when test="$row + 0 * $step &lt;= $row-last">
+          <xsl:variable name="day0" select="((($opens + $row + 0 * $step) mod 1440) + 1440) mod 1440"/>
+          <td><xsl:value-of select="$row + 0 * $step"/></td>
+          <td><xsl:value-of select="concat(substring('0', 1 + number($day0 >= 600)), floor($day0 div 60), ':', substring('0', 1 + number($day0 mod 60 > 9)), $day0 mod 60)"/></td>
+        </xsl:when>
+        <xsl:otherwise><td></td><td></td></xsl:otherwise>
+      </xsl:choose>
+      <xsl:choose>
+        <xsl:when test="$row + 1 * $step &lt;= $row-last">
+          <xsl:variable name="day1" select="((($opens + $row + 1 * $step) mod 1440) + 1440) mod 1440"/>
+          <td><xsl:value-of select="$row + 1 * $step"/></td>
+          <td><xsl:value-of select="concat(substring('0', 1 + number($day1 >= 600)), floor($day1 div 60), ':', substring('0', 1 + number($day1 mod 60 > 9)), $day1 mod 60)"/></td>
+        </xsl:when>
+        <xsl:otherwise><td></td><td></td></xsl:otherwise>
+      </xsl:choose>
+      <xsl:choose>
+        <xsl:when test="$row + 2 * $step &lt;= $row-last">
+          <xsl:variable name="day2" select="((($opens + $row + 2 * $step) mod 1440) + 1440) mod 1440"/>
+          <td><xsl:value-of select="$row + 2 * $step"/></td>
+          <td><xsl:value-of select="concat(substring('0', 1 + number($day2 >= 600)), floor($day2 div 60), ':', substring('0', 1 + number($day2 mod 60 > 9)), $day2 mod 60)"/></td>
+        </xsl:when>
+        <xsl:otherwise><td></td><td></td></xsl:otherwise>
+      </xsl:choose>
+      <xsl:choose>
+        <xsl:when test="$row + 3 * $step &lt;= $row-last">
+          <xsl:variable name="day3" select="((($opens + $row + 3 * $step) mod 1440) + 1440) mod 1440"/>
+          <td><xsl:value-of select="$row + 3 * $step"/></td>
+          <td><xsl:value-of select="concat(substring('0', 1 + number($day3 >= 600)), floor($day3 div 60), ':', substring('0', 1 + number($day3 mod 60 > 9)), $day3 mod 60)"/></td>
+        </xsl:when>
+        <xsl:otherwise><td></td><td></td></xsl:otherwise>
+      </xsl:choose>
+      <xsl:choose>
+        <xsl:when test="$row + 4 * $step &lt;= $row-last">
+          <xsl:variable name="day4" select="((($opens + $row + 4 * $step) mod 1440) + 1440) mod 1440"/>
+          <td><xsl:value-of select="$row + 4 * $step"/></td>
+          <td><xsl:value-of select="concat(substring('0', 1 + number($day4 >= 600)), floor($day4 div 60), ':', substring('0', 1 + number($day4 mod 60 > 9)), $day4 mod 60)"/></td>
+        </xsl:when>
+        <xsl:otherwise><td></td><td></td></xsl:otherwise>
+      </xsl:choose>
+      <xsl:choose>
+        <xsl:when test="$row + 5 * $step &lt;= $row-last">
+          <xsl:variable name="day5" select="((($opens + $row + 5 * $step) mod 1440) + 1440) mod 1440"/>
+          <td><xsl:value-of select="$row + 5 * $step"/></td>
+          <td><xsl:value-of select="concat(substring('0', 1 + number($day5 >= 600)), floor($day5 div 60), ':', substring('0', 1 + number($day5 mod 60 > 9)), $day5 mod 60)"/></td>
+        </xsl:when>
+        <xsl:otherwise><td></td><td></td></xsl:otherwise>
+      </xsl:choose>
   </xsl:template>
 
   <!-- A card for every row, to be cut out: its due time at the start and at
@@ -1007,11 +1037,9 @@
           <xsl:value-of select="concat(substring('0', 1 + number(floor((((($key-clock + $row) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($key-clock + $row) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($key-clock + $row) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($key-clock + $row) mod 1440) + 1440) mod 1440) mod 60)"/>
         </span>
         <xsl:for-each select="$values">
+          <xsl:variable name="day" select="(((@opens + $row) mod 1440) + 1440) mod 1440"/>
           <xsl:text> </xsl:text>
-          <span class="due">
-            <b><xsl:value-of select="@short"/></b><xsl:text> </xsl:text>
-            <xsl:value-of select="concat(substring('0', 1 + number(floor(((((@opens + $row) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor(((((@opens + $row) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number(((((@opens + $row) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), ((((@opens + $row) mod 1440) + 1440) mod 1440) mod 60)"/>
-          </span>
+          <span class="due"><b><xsl:value-of select="@short"/></b><xsl:value-of select="concat(' ', substring('0', 1 + number($day >= 600)), floor($day div 60), ':', substring('0', 1 + number($day mod 60 > 9)), $day mod 60)"/></span>
         </xsl:for-each>
       </div>
       <xsl:call-template name="rider-cards">
