@@ -2,6 +2,7 @@
 a save replaces through links, what it keeps, and two runs on one document."""
 import os
 import select
+import shutil
 import signal
 import stat
 import subprocess
@@ -75,10 +76,21 @@ class FilesTest(RallyplanTest):
             os.chown(self.path(entry), NOBODY, NOBODY)
 
 
+    def nobody_command(self):
+        """The program as another user than root runs it, where that matters: a copy
+        in the test's own folder, which that user may reach wherever the build is."""
+        if not AS_NOBODY:
+            return COMMAND
+        copy = os.path.join(self._root, "rallyplan")
+        if not os.path.exists(copy):
+            shutil.copy(COMMAND[0], copy)
+        os.chmod(self._root, 0o755)
+        return AS_NOBODY + [copy] + COMMAND[1:]
+
     def run_as_nobody(self, answers, *args):
         """Runs the binary as another user than root where that matters."""
         data = "".join(a + "\n" for a in answers).encode()
-        result = subprocess.run(AS_NOBODY + COMMAND + list(args), input=data, cwd=self.folder,
+        result = subprocess.run(self.nobody_command() + list(args), input=data, cwd=self.folder,
                                 env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
         if ON_WINE:
             result.stderr = result.stderr.replace(b"\r\n", b"\n")
@@ -193,8 +205,7 @@ class Links(FilesTest):
 
 class Saves(FilesTest):
     def test_long_name_saves(self):
-        name = "é" * 120 + "-plan.xml"  # 249 bytes
-        self.assertGreaterEqual(len(name.encode()), 249)
+        name = "é" * 120 + "_rally.xml"  # 250 bytes
         result = self.run_rallyplan(START_ONLY, name)
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertIn(b"<open>8:30</open>", self.read(name))
@@ -231,8 +242,8 @@ class Saves(FilesTest):
         self.give_to_nobody(".")
         # who owns the old file, who runs: the saved file's owner afterwards
         cases = [
-            ("owned by nobody, root edits", NOBODY, [], NOBODY),
-            ("owned by root, nobody edits", 0, AS_NOBODY, NOBODY),
+            ("owned by nobody, root edits", NOBODY, COMMAND, NOBODY),
+            ("owned by root, nobody edits", 0, self.nobody_command(), NOBODY),
         ]
         for label, owner, runner, saved_owner in cases:
             with self.subTest(label):
@@ -240,7 +251,7 @@ class Saves(FilesTest):
                 os.chown(self.path("plan.xml"), owner, owner)
                 os.chmod(self.path("plan.xml"), 0o666 if owner == 0 else 0o604)
                 mode = os.stat(self.path("plan.xml")).st_mode
-                result = subprocess.run(runner + COMMAND + ["plan.xml"], input=b"", cwd=self.folder,
+                result = subprocess.run(runner + ["plan.xml"], input=b"", cwd=self.folder,
                                         env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                 self.assertEqual(0, result.returncode, result.stderr)
                 st = os.stat(self.path("plan.xml"))
@@ -311,7 +322,7 @@ class TwoRuns(FilesTest):
                 if old is not None:
                     self.write("plan.xml", old)
                     self.give_to_nobody("plan.xml")
-                run = subprocess.Popen(AS_NOBODY + COMMAND + ["plan.xml"], stdin=subprocess.PIPE,
+                run = subprocess.Popen(self.nobody_command() + ["plan.xml"], stdin=subprocess.PIPE,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                        cwd=self.folder, env=self.env)
                 self.addCleanup(self.stop, run)
