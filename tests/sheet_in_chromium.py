@@ -81,9 +81,11 @@ def check_print(name, sheet, title, output, work):
     pages = text.split("\f")[:-1] if text.endswith("\f") else text.split("\f")
     missing = [n for n, page in enumerate(pages, 1)
                if title[:40] not in page.replace("\n", "") or ("Page %d of %d" % (n, len(pages))) not in page]
+    # A page that goes on with the schedule repeats its header.
+    missing += [n for n, page in enumerate(pages, 1) if "Forest tracks" in page and "km/h" not in page]
     subprocess.run(["pdftoppm", "-png", "-r", "60", pdf, os.path.join(output, name + "-page")], check=True)
     ok = bool(pages) and not missing
-    print("%s: %d printed page(s), title and page number on every one: %s%s" % (
+    print("%s: %d printed page(s), title, page number and the schedule's header on every one: %s%s" % (
         name, len(pages), "ok" if ok else "FAILED", " (missing on %s)" % missing if missing else ""))
     return ok
 
@@ -95,6 +97,7 @@ def main():
     failures = 0
     try:
         documents = [("dozen-checks", make_event(12)[0], ["--rows", "30"], "Benchmark Enduro"),
+                     ("sixty-checks", make_event(60)[0], [], "Benchmark Enduro"),
                      ("long-words", LONG_WORDS.encode(), ["--rows", "3"], "Unbreakable")]
         for name, document, args, title in documents:
             xml = os.path.join(work, name + ".xml")
