@@ -1,6 +1,8 @@
 // Loading and saving the event document.
 #include "document/event_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -43,6 +45,9 @@ constexpr char kUpperXMark = '\x02';
 // More than the longest step the parser takes at once: a UTF-8 sequence or an
 // entity name.
 constexpr size_t kParsePadding = 16;
+
+// More than any event needs, whatever the file being replaced holds.
+constexpr uint64_t kLargestReservation = uint64_t{64} << 20;
 
 // TinyXML's own tab width, for the column of a failure it reports.
 constexpr int kTabSize = 4;
@@ -292,6 +297,12 @@ bool ConvertToUtf8Document(std::string* bytes, size_t start, LoadFault* fault) {
   return true;
 }
 
+void AppendEventDocument(const TiXmlDocument& document, bool byte_order_mark,
+                         std::string* bytes) {
+  if (byte_order_mark) *bytes += kByteOrderMark;
+  PrintDocument(document, kIndent, kLineBreak, bytes);
+}
+
 }  // namespace
 
 bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
@@ -398,15 +409,21 @@ void BeginNewDocument(TiXmlDocument* document) {
 }
 
 std::string WriteEventDocument(const TiXmlDocument& document, bool byte_order_mark) {
-  std::string bytes = byte_order_mark ? kByteOrderMark : "";
-  PrintDocument(document, kIndent, kLineBreak, &bytes);
+  std::string bytes;
+  AppendEventDocument(document, byte_order_mark, &bytes);
   return bytes;
 }
 
 bool SaveEventDocument(const TiXmlDocument& document, bool byte_order_mark,
                        std::string* err) {
-  return ReplaceFileContents(document.ValueStr(),
-                             WriteEventDocument(document, byte_order_mark), err);
+  // The new bytes are about as many as the file holds now: room for them and
+  // some more from the start, not buffer after buffer as the text grows. Room
+  // that is never written takes no memory.
+  const uint64_t size = std::min(RegularFileSize(document.ValueStr()), kLargestReservation);
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(size + size / 4));
+  AppendEventDocument(document, byte_order_mark, &bytes);
+  return ReplaceFileContents(document.ValueStr(), bytes, err);
 }
 
 bool KeepUnreadableFile(const std::string& name, std::string* kept_name,
