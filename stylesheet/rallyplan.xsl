@@ -205,15 +205,6 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- The short label for narrow places: "3" for "Check 3". -->
-  <xsl:template name="short-label">
-    <xsl:param name="label"/>
-    <xsl:choose>
-      <xsl:when test="starts-with($label, 'Check ')"><xsl:value-of select="substring-after($label, 'Check ')"/></xsl:when>
-      <xsl:otherwise><xsl:value-of select="$label"/></xsl:otherwise>
-    </xsl:choose>
-  </xsl:template>
-
   <!-- ===== The walk over the checks ===== -->
 
   <!-- One record per check from $from on, in blocks of 50: a block is made,
@@ -336,6 +327,7 @@
     <xsl:variable name="next-hi-clock" select="$hi-clock + ($opens - $hi-clock) * number($opens > $hi-clock)"/>
     <xsl:variable name="next-lo-km" select="$lo-km + ($km-after - $lo-km) * number($km-after &lt; $lo-km)"/>
     <xsl:variable name="next-hi-km" select="$hi-km + ($km-after - $hi-km) * number($km-after > $hi-km)"/>
+    <!-- short is the label for narrow places: "3" for "Check 3". -->
     <c i="{$i}" label="{$label}" d="{$d}" s="{$s}" t="{$t}" m="{$m}" prev-opens="{$prev-opens}" expected="{$expected}"
        stored="{$stored}" opens="{$opens}" km="{$km-after}" ride="{$ride + $m}" fuel="{$fuel-after}"
        from="{$fuel-from}" next-fuel="{$fuel-after * number(not($has-fuel))}" next-from="{$next-from}"
