@@ -1,5 +1,6 @@
-// In-process figures for large events: load plus save alone, and a whole wizard
-// run with input ended at once, on the documents that bench/run writes.
+// In-process figures for large events: load plus save alone, the load alone and
+// the conformance check in it, and a whole wizard run with input ended at once,
+// on the documents that bench/run writes.
 //
 // Usage: rallyplan_bench --documents=DIR --benchmark_out=FILE [other flags of
 // Google Benchmark]; DIR holds event-N.xml for each size N. The figures go to
@@ -10,10 +11,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "console/prompt.h"
 #include "document/event_file.h"
+#include "document/xml_check.h"
 #include "wizard/wizard.h"
 
 namespace {
@@ -32,6 +36,40 @@ void BM_LoadAndSave(benchmark::State& state) {
     std::string err;
     if (!LoadEventDocument(&document, &bom, &err) || !SaveEventDocument(document, bom, &err)) {
       state.SkipWithError(err.c_str());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Load(benchmark::State& state) {
+  const std::string name = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TiXmlDocument document(name);
+    bool bom = false;
+    std::string err;
+    if (!LoadEventDocument(&document, &bom, &err)) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The libxml2 pass of the load on its own, over the bytes as the loader hands
+// them to it: line ends already LF.
+void BM_ConformanceCheck(benchmark::State& state) {
+  std::ifstream in(Document(static_cast<int>(state.range(0))), std::ios::binary);
+  std::stringstream read;
+  read << in.rdbuf();
+  std::string bytes;
+  for (char c : read.str()) {
+    if (c != '\r') bytes += c;
+  }
+  for (auto _ : state) {
+    XmlFault fault;
+    if (!CheckWellFormed(bytes, &fault)) {
+      state.SkipWithError(fault.message.c_str());
       break;
     }
   }
@@ -60,6 +98,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_LoadAndSave)->Apply(Sizes);
+BENCHMARK(BM_Load)->Apply(Sizes);
+BENCHMARK(BM_ConformanceCheck)->Apply(Sizes);
 BENCHMARK(BM_WizardInputEnded)->Apply(Sizes);
 
 }  // namespace

@@ -165,6 +165,7 @@ def main():
                     name, checks = b["run_name"].split("/")[:2]
                     rows[int(checks)][name] = b["real_time"] / 1000.0  # milliseconds to seconds
         report(rows)
+        report_load(rows)
         report_references(pairs, first)
         failed = check_bars(rows)
         return check_reference_bars(pairs, first) or failed
@@ -197,6 +198,15 @@ def report(rows):
     for key, label in (("BM_LoadAndSave", "load+save"), ("BM_WizardInputEnded", "wizard in-process")):
         ratio = (large[key] / SIZES[-1]) / (small[key] / SIZES[0])
         print("  %-20s %6.3f" % (label, ratio))
+
+
+def report_load(rows):
+    large = rows[SIZES[-1]]
+    print("\nIn-process load of the %d-check event: %.1f ms, of which the conformance check "
+          "with libxml2 %.1f ms (%.0f %%); load and save %.1f ms, the whole wizard %.1f ms"
+          % (SIZES[-1], large["BM_Load"] * 1e3, large["BM_ConformanceCheck"] * 1e3,
+             100.0 * large["BM_ConformanceCheck"] / large["BM_Load"], large["BM_LoadAndSave"] * 1e3,
+             large["BM_WizardInputEnded"] * 1e3))
 
 
 def report_references(pairs, first):
