@@ -106,12 +106,17 @@ class DocumentPrinter : public TiXmlVisitor {
   }
 
  private:
+  // The indent of every depth so far, repeated in one string: a line's indent
+  // goes in as one piece.
   void Indent() {
-    for (int i = 0; i < depth_; ++i) out_ += indent_;
+    const size_t size = static_cast<size_t>(depth_) * indent_.size();
+    while (indents_.size() < size) indents_ += indent_;
+    out_.append(indents_, 0, size);
   }
 
   const std::string indent_;
   const std::string line_break_;
+  std::string indents_;
   std::string& out_;
   int depth_ = 0;
   bool simple_text_ = false;
