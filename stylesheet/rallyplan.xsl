@@ -530,27 +530,15 @@
           </table>
         </xsl:if>
         <xsl:if test="$with-rows and $start">
-          <div class="crews">
-            <xsl:call-template name="crew-sheet">
-              <xsl:with-param name="label" select="'Start'"/>
-              <xsl:with-param name="location" select="$start/location"/>
-              <xsl:with-param name="opens" select="number($key-clock)"/>
-            </xsl:call-template>
+          <!-- The crew sheets and rider cards repeat each check once per row of
+               riders; rallyplan-sheet lays them out from these opening times in
+               place of this element, which no browser shows. -->
+          <template class="row-times">
+            <i><xsl:value-of select="$key-clock"/><b>Start<xsl:if test="normalize-space($start/location) != ''"><xsl:value-of select="concat(': ', $start/location)"/></xsl:if></b><u>Start</u></i>
             <xsl:for-each select="$values">
-              <xsl:call-template name="crew-sheet">
-                <xsl:with-param name="label" select="@label"/>
-                <xsl:with-param name="location" select="location"/>
-                <xsl:with-param name="opens" select="number(@opens)"/>
-              </xsl:call-template>
+              <i><xsl:value-of select="@opens"/><b><xsl:value-of select="@label"/><xsl:if test="normalize-space(location) != ''"><xsl:value-of select="concat(': ', location)"/></xsl:if></b><u><xsl:value-of select="@short"/></u></i>
             </xsl:for-each>
-          </div>
-          <div class="cards">
-            <h2>Rider cards</h2>
-            <xsl:call-template name="rider-cards">
-              <xsl:with-param name="values" select="$values"/>
-              <xsl:with-param name="row" select="$row-first"/>
-            </xsl:call-template>
-          </div>
+          </template>
         </xsl:if>
         <xsl:call-template name="lists"/>
       </body>
@@ -900,143 +888,6 @@
         <xsl:with-param name="y0" select="$y0"/>
         <xsl:with-param name="y1" select="$y1"/>
         <xsl:with-param name="sy" select="$sy"/>
-      </xsl:call-template>
-    </xsl:if>
-  </xsl:template>
-
-  <!-- ===== Check crews and riders ===== -->
-
-  <!-- The sheet of one check's crew, a printed page of its own. -->
-  <xsl:template name="crew-sheet">
-    <xsl:param name="label"/>
-    <xsl:param name="location"/>
-    <xsl:param name="opens"/>
-    <section class="crew">
-      <h2>
-        <xsl:value-of select="$label"/>
-        <xsl:if test="normalize-space($location) != ''"><xsl:value-of select="concat(': ', $location)"/></xsl:if>
-      </h2>
-      <p class="crew-times">
-        <xsl:text>Opens </xsl:text>
-        <strong><xsl:value-of select="concat(substring('0', 1 + number(floor((((($opens) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($opens) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($opens) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($opens) mod 1440) + 1440) mod 1440) mod 60)"/></strong>
-        <xsl:value-of select="concat('; last row ', $row-last, ' due ')"/>
-        <strong><xsl:value-of select="concat(substring('0', 1 + number(floor((((($opens + $row-last) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($opens + $row-last) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($opens + $row-last) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($opens + $row-last) mod 1440) + 1440) mod 1440) mod 60)"/></strong>
-        <xsl:text>; closes </xsl:text>
-        <strong><xsl:call-template name="closes"><xsl:with-param name="opens" select="$opens"/></xsl:call-template></strong>
-        <xsl:value-of select="concat(' (late limit ', $late-limit, ' minutes).')"/>
-      </p>
-      <table class="due-times">
-        <thead><tr><th>Row</th><th>Due</th><th>Row</th><th>Due</th><th>Row</th><th>Due</th>
-          <th>Row</th><th>Due</th><th>Row</th><th>Due</th><th>Row</th><th>Due</th></tr></thead>
-        <tbody>
-          <xsl:call-template name="crew-lines">
-            <xsl:with-param name="line" select="0"/>
-            <xsl:with-param name="lines" select="ceiling(($row-last - $row-first + 1) div 6)"/>
-            <xsl:with-param name="opens" select="$opens"/>
-          </xsl:call-template>
-        </tbody>
-      </table>
-    </section>
-  </xsl:template>
-
-  <!-- Rows run down the columns, six columns of row and due time to a line. -->
-  <xsl:template name="crew-lines">
-    <xsl:param name="line"/>
-    <xsl:param name="lines"/>
-    <xsl:param name="opens"/>
-    <xsl:if test="$line &lt; $lines">
-      <tr>
-        <xsl:call-template name="crew-cells">
-          <xsl:with-param name="row" select="$row-first + $line"/>
-          <xsl:with-param name="step" select="$lines"/>
-          <xsl:with-param name="opens" select="$opens"/>
-        </xsl:call-template>
-      </tr>
-      <xsl:call-template name="crew-lines">
-        <xsl:with-param name="line" select="$line + 1"/>
-        <xsl:with-param name="lines" select="$lines"/>
-        <xsl:with-param name="opens" select="$opens"/>
-      </xsl:call-template>
-    </xsl:if>
-  </xsl:template>
-
-  <!-- One line of the table: six rows, $step apart, each with its due time. -->
-  <xsl:template name="crew-cells">
-    <xsl:param name="row"/>
-    <xsl:param name="step"/>
-    <xsl:param name="opens"/>
-      <xsl:choose>
-        <xsl:when test="$row + 0 * $step &lt;= $row-last">
-          <xsl:variable name="day0" select="((($opens + $row + 0 * $step) mod 1440) + 1440) mod 1440"/>
-          <td><xsl:value-of select="$row + 0 * $step"/></td>
-          <td><xsl:value-of select="concat(substring('0', 1 + number($day0 >= 600)), floor($day0 div 60), ':', substring('0', 1 + number($day0 mod 60 > 9)), $day0 mod 60)"/></td>
-        </xsl:when>
-        <xsl:otherwise><td></td><td></td></xsl:otherwise>
-      </xsl:choose>
-      <xsl:choose>
-        <xsl:when test="$row + 1 * $step &lt;= $row-last">
-          <xsl:variable name="day1" select="((($opens + $row + 1 * $step) mod 1440) + 1440) mod 1440"/>
-          <td><xsl:value-of select="$row + 1 * $step"/></td>
-          <td><xsl:value-of select="concat(substring('0', 1 + number($day1 >= 600)), floor($day1 div 60), ':', substring('0', 1 + number($day1 mod 60 > 9)), $day1 mod 60)"/></td>
-        </xsl:when>
-        <xsl:otherwise><td></td><td></td></xsl:otherwise>
-      </xsl:choose>
-      <xsl:choose>
-        <xsl:when test="$row + 2 * $step &lt;= $row-last">
-          <xsl:variable name="day2" select="((($opens + $row + 2 * $step) mod 1440) + 1440) mod 1440"/>
-          <td><xsl:value-of select="$row + 2 * $step"/></td>
-          <td><xsl:value-of select="concat(substring('0', 1 + number($day2 >= 600)), floor($day2 div 60), ':', substring('0', 1 + number($day2 mod 60 > 9)), $day2 mod 60)"/></td>
-        </xsl:when>
-        <xsl:otherwise><td></td><td></td></xsl:otherwise>
-      </xsl:choose>
-      <xsl:choose>
-        <xsl:when test="$row + 3 * $step &lt;= $row-last">
-          <xsl:variable name="day3" select="((($opens + $row + 3 * $step) mod 1440) + 1440) mod 1440"/>
-          <td><xsl:value-of select="$row + 3 * $step"/></td>
-          <td><xsl:value-of select="concat(substring('0', 1 + number($day3 >= 600)), floor($day3 div 60), ':', substring('0', 1 + number($day3 mod 60 > 9)), $day3 mod 60)"/></td>
-        </xsl:when>
-        <xsl:otherwise><td></td><td></td></xsl:otherwise>
-      </xsl:choose>
-      <xsl:choose>
-        <xsl:when test="$row + 4 * $step &lt;= $row-last">
-          <xsl:variable name="day4" select="((($opens + $row + 4 * $step) mod 1440) + 1440) mod 1440"/>
-          <td><xsl:value-of select="$row + 4 * $step"/></td>
-          <td><xsl:value-of select="concat(substring('0', 1 + number($day4 >= 600)), floor($day4 div 60), ':', substring('0', 1 + number($day4 mod 60 > 9)), $day4 mod 60)"/></td>
-        </xsl:when>
-        <xsl:otherwise><td></td><td></td></xsl:otherwise>
-      </xsl:choose>
-      <xsl:choose>
-        <xsl:when test="$row + 5 * $step &lt;= $row-last">
-          <xsl:variable name="day5" select="((($opens + $row + 5 * $step) mod 1440) + 1440) mod 1440"/>
-          <td><xsl:value-of select="$row + 5 * $step"/></td>
-          <td><xsl:value-of select="concat(substring('0', 1 + number($day5 >= 600)), floor($day5 div 60), ':', substring('0', 1 + number($day5 mod 60 > 9)), $day5 mod 60)"/></td>
-        </xsl:when>
-        <xsl:otherwise><td></td><td></td></xsl:otherwise>
-      </xsl:choose>
-  </xsl:template>
-
-  <!-- A card for every row, to be cut out: its due time at the start and at
-       every check. -->
-  <xsl:template name="rider-cards">
-    <xsl:param name="values"/>
-    <xsl:param name="row"/>
-    <xsl:if test="$row &lt;= $row-last">
-      <div class="card">
-        <strong><xsl:value-of select="concat('Row ', $row)"/></strong>
-        <xsl:text>: </xsl:text>
-        <span class="due">
-          <b>Start</b><xsl:text> </xsl:text>
-          <xsl:value-of select="concat(substring('0', 1 + number(floor((((($key-clock + $row) mod 1440) + 1440) mod 1440) div 60) &gt; 9)), floor((((($key-clock + $row) mod 1440) + 1440) mod 1440) div 60), ':', substring('0', 1 + number((((($key-clock + $row) mod 1440) + 1440) mod 1440) mod 60 &gt; 9)), (((($key-clock + $row) mod 1440) + 1440) mod 1440) mod 60)"/>
-        </span>
-        <xsl:for-each select="$values">
-          <xsl:variable name="day" select="(((@opens + $row) mod 1440) + 1440) mod 1440"/>
-          <xsl:text> </xsl:text>
-          <span class="due"><b><xsl:value-of select="@short"/></b><xsl:value-of select="concat(' ', substring('0', 1 + number($day >= 600)), floor($day div 60), ':', substring('0', 1 + number($day mod 60 > 9)), $day mod 60)"/></span>
-        </xsl:for-each>
-      </div>
-      <xsl:call-template name="rider-cards">
-        <xsl:with-param name="values" select="$values"/>
-        <xsl:with-param name="row" select="$row + 1"/>
       </xsl:call-template>
     </xsl:if>
   </xsl:template>

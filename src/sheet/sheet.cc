@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "sheet/row_sections.h"
 #include "sheet/sheet_platform.h"
 #include "version.h"
 
@@ -182,6 +183,11 @@ bool MakeSheet(const std::string& stylesheet, const SheetOptions& options,
   std::string sheet;
   if (!ApplyStylesheet(stylesheet, bytes, document, SheetParameters(options), options.csv,
                        &sheet, err)) {
+    return false;
+  }
+  if (!options.csv && options.rows >= 0 &&
+      !ExpandRowSections({options.first_row, options.rows, options.late}, &sheet)) {
+    *err = "cannot make the sheet: the stylesheet's row times are not in the form expected";
     return false;
   }
   std::string why;
