@@ -67,6 +67,9 @@ TEST(RowSections, DueTimesDownTheColumnsOnAnyDay) {
       {"2880", {0, 6, 60}, "<td>0</td>\n<td>00:00</td>\n<td>2</td>\n<td>00:02</td>\n", "01:06"},
       {" 1439\n", {0, 0, 0}, "<td>0</td>\n<td>23:59</td>\n<td></td>\n", "23:59"},
       {"4294967296", {0, 1, 1440}, "<td>0</td>\n<td>04:16</td>\n<td>1</td>\n<td>04:17</td>\n", "04:17"},
+      // How XPath writes a time past its integers, and one it cannot tell.
+      {"2.147485022e+09", {0, 0, 60}, "<td>0</td>\n<td>01:02</td>\n", "02:02"},
+      {"NaN", {0, 0, 60}, "<td>0</td>\n<td>0NaN:0NaN</td>\n", "0NaN:0NaN"},
   };
   for (const auto& c : kCases) {
     std::string sheet = Sheet(std::string("\n  <i>") + c.opens + "<b>Start</b><u>Start</u></i>\n");
@@ -105,7 +108,7 @@ TEST(RowSections, MalformedRowTimesRefusedAndTheSheetKept) {
       "<i>8:00<b>Start</b><u>Start</u></i>",
       "<i><b>Start</b><u>Start</u></i>",
       "<i>480<b>Start</b></i>",
-      "<i>99999999999999999999<b>Start</b><u>Start</u></i>",
+      "<i>2.1x<b>Start</b><u>Start</u></i>",
   };
   for (const char* entries : kBroken) {
     std::string sheet = Sheet(entries);

@@ -4,7 +4,7 @@
 // stylesheet keeps the sheet's cost close to that of reading the document.
 #include "sheet/row_sections.h"
 
-#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,9 +16,10 @@ constexpr char kClose[] = "</template>";
 constexpr int kColumns = 6;
 
 // One check as the stylesheet lists it: its opening time in minutes (any day),
-// its heading and its short label, both already escaped as HTML text.
+// its heading and its short label, both already escaped as HTML text. The time
+// is a number as XPath writes it, which can be "2.1e+09" or "NaN".
 struct Entry {
-  long long opens;
+  double opens;
   std::string heading;
   std::string label;
 };
@@ -64,9 +65,8 @@ size_t ReadEntries(const std::string& text, size_t at, std::vector<Entry>* entri
     while (last > first && IsBlank(opens[last - 1])) --last;
     const std::string number = opens.substr(first, last - first);
     char* end = nullptr;
-    errno = 0;
-    entry.opens = strtoll(number.c_str(), &end, 10);
-    if (number.empty() || *end != '\0' || errno != 0) return std::string::npos;
+    entry.opens = strtod(number.c_str(), &end);
+    if (number.empty() || *end != '\0') return std::string::npos;
     entries->push_back(std::move(entry));
   }
 }
@@ -84,16 +84,23 @@ void AppendNumber(long long n, std::string* out) {
   out->append(p, digits + sizeof digits);
 }
 
-// Appends the time of day "hh:mm" of a clock in minutes on any day.
-void AppendTime(long long minutes, std::string* out) {
-  const int day = static_cast<int>(((minutes % 1440) + 1440) % 1440);
-  const char text[5] = {static_cast<char>('0' + day / 600), static_cast<char>('0' + day / 60 % 10),
-                        ':', static_cast<char>('0' + day % 60 / 10),
-                        static_cast<char>('0' + day % 10)};
+// Appends the time of day "hh:mm" of a clock in minutes on any day, as the
+// stylesheet writes it, which gives "0NaN:0NaN" for a time it cannot tell.
+void AppendTime(double minutes, std::string* out) {
+  const double day = std::fmod(std::fmod(minutes, 1440) + 1440, 1440);
+  if (!std::isfinite(day)) {
+    out->append("0NaN:0NaN");
+    return;
+  }
+  const int whole = static_cast<int>(day);
+  const char text[5] = {static_cast<char>('0' + whole / 600),
+                        static_cast<char>('0' + whole / 60 % 10), ':',
+                        static_cast<char>('0' + whole % 60 / 10),
+                        static_cast<char>('0' + whole % 10)};
   out->append(text, sizeof text);
 }
 
-void AppendStrongTime(long long minutes, std::string* out) {
+void AppendStrongTime(double minutes, std::string* out) {
   out->append("<strong>");
   AppendTime(minutes, out);
   out->append("</strong>");

@@ -363,6 +363,16 @@ class RowTimes(SheetTest):
                     for r in rows], cards)
 
 
+    def test_crew_sheet_of_a_check_past_the_whole_numbers(self):
+        # A typo of a distance puts the check billions of minutes on, which the stylesheet writes
+        # in exponent form; its crew sheet and cards still give the schedule's times.
+        data = self.make(plan([{}, {"distance": "99999999999", "average": "1", "open": "10:47"}]), "--rows", "1")
+        opens = data.tables["checks"][3][7]
+        self.assertEqual("10:47", opens)
+        self.assertIn("Opens <strong>%s</strong>;" % opens, self.read("plan.html").decode())
+        self.assertTrue(data.items["card"][0].endswith(" 2 " + opens), data.items["card"])
+
+
 class Csv(SheetTest):
     def test_read_back_by_a_csv_parser(self):
         checks = [{"fuel": "1"}, {"tt": "1", "grade": "A, the \"fast\" one"}]
