@@ -81,8 +81,10 @@ bool ApplyStylesheet(const std::string& stylesheet, const std::string& document,
   xsltSetGenericErrorFunc(nullptr, CollectError);
   // The document is the organiser's text, not a program: no network, no DTD,
   // no external entities, and the stylesheet may write nothing of its own.
+  // The document is only read, so its short texts may sit inside their nodes.
   xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()),
-                                document_name.c_str(), nullptr, XML_PARSE_NONET);
+                                document_name.c_str(), nullptr,
+                                XML_PARSE_NONET | XML_PARSE_COMPACT);
   if (!doc) {
     *err = "cannot read '" + document_name + "': " + FirstError();
     return false;
