@@ -328,8 +328,8 @@
     <xsl:variable name="next-lo-km" select="$lo-km + ($km-after - $lo-km) * number($km-after &lt; $lo-km)"/>
     <xsl:variable name="next-hi-km" select="$hi-km + ($km-after - $hi-km) * number($km-after > $hi-km)"/>
     <!-- short is the label for narrow places: "3" for "Check 3". -->
-    <c i="{$i}" label="{$label}" d="{$d}" s="{$s}" t="{$t}" m="{$m}" prev-opens="{$prev-opens}" expected="{$expected}"
-       stored="{$stored}" opens="{$opens}" km="{$km-after}" ride="{$ride + $m}" fuel="{$fuel-after}"
+    <c i="{$i}" label="{$label}" d="{$d}" prev-opens="{$prev-opens}" expected="{$expected}"
+       opens="{$opens}" km="{$km-after}" ride="{$ride + $m}" fuel="{$fuel-after}"
        from="{$fuel-from}" next-fuel="{$fuel-after * number(not($has-fuel))}" next-from="{$next-from}"
        lo-clock="{$next-lo-clock}" hi-clock="{$next-hi-clock}" lo-km="{$next-lo-km}" hi-km="{$next-hi-km}"
        short="{concat(substring-after($label, 'Check '), substring($label, 1, string-length($label) * number(not(starts-with($label, 'Check ')))))}">
