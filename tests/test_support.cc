@@ -5,7 +5,35 @@
 
 #include <cstdlib>
 
-ScriptedAnswers::ScriptedAnswers(const std::string& answers) : stream_(tmpfile()) {
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+// Returns a new, empty file for reading and writing that goes when it is closed.
+// The Windows runtime's tmpfile names its files in a way that test binaries run
+// side by side collide on, and then returns null.
+FILE* ScratchFile() {
+#ifdef _WIN32
+  char folder[MAX_PATH];
+  char name[MAX_PATH];
+  if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "rpt", 0, name)) {
+    return nullptr;
+  }
+  return fopen(name, "w+bD");  // D: deleted on close
+#else
+  return tmpfile();
+#endif
+}
+
+}  // namespace
+
+ScriptedAnswers::ScriptedAnswers(const std::string& answers) : stream_(ScratchFile()) {
+  if (!stream_) {
+    perror("no scratch file for the answers");
+    abort();
+  }
   fwrite(answers.data(), 1, answers.size(), stream_);
   rewind(stream_);
   UseAnswerInput(stream_);

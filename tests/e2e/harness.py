@@ -158,6 +158,7 @@ class Terminal:
         os.close(slave)
         self.master = master
         self.raw = b""
+        self._line_mode_is_ours = raw
 
     def expect(self, text, timeout=10, times=1):
         """Waits until the screen shows `text` (at least `times` times)."""
@@ -167,7 +168,24 @@ class Terminal:
                 raise AssertionError("%r not shown; the screen reads:\n%s" % (text, "\n".join(self.screen())))
 
     def send(self, keys):
+        if not self._line_mode_is_ours:
+            self._wait_for_line_editor()
         os.write(self.master, keys.encode() if isinstance(keys, str) else keys)
+
+    def _wait_for_line_editor(self, timeout=3):
+        """Keys that arrive while the terminal is still in line mode, between a question
+        being printed and the line editor taking the terminal, are handled by the
+        terminal itself (Ctrl-D, Ctrl-U) and never reach the editor: wait until the
+        editor has it (line mode off), or the program has ended."""
+        import termios
+        deadline = time.time() + timeout
+        while time.time() < deadline and self.process.poll() is None:
+            try:
+                if not termios.tcgetattr(self.master)[3] & termios.ICANON:
+                    return
+            except termios.error:
+                return
+            self._read(0.01)
 
     def finish(self, timeout=20):
         deadline = time.time() + timeout
