@@ -92,9 +92,12 @@ void BM_WizardInputEnded(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// bench/run takes the fastest of them.
+constexpr int kRepetitions = 9;
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int checks : {10, 100, 1000, 10000}) b->Arg(checks);
-  b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+  b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 }
 
 BENCHMARK(BM_LoadAndSave)->Apply(Sizes);
