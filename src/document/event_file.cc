@@ -325,9 +325,8 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
   NormaliseLineEnds(&bytes);
   const size_t size = bytes.size();
 
-  // The conformance check runs beside the scan and TinyXML's parse, on its own
-  // copy of the bytes, taken before the marks below go in.
-  WellFormedCheck* check = size == 0 ? nullptr : StartWellFormedCheck(bytes);
+  // The first fault of either check is the one reported: the scan's are what
+  // TinyXML would misread or nest too deep, the conformance check's are XML's.
   MarkupScan scan;
   ScanMarkup(bytes, &scan);
   LoadFault fault;
@@ -336,25 +335,19 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
     fault = FaultAt(bytes, start, scan.fault_offset, scan.fault);
     fault_kind = scan.too_deep ? kNestedTooDeep : kNotReadWhole;
   }
-  // The first fault of either check is the one reported: the scan's are what
-  // TinyXML would misread or nest too deep, the conformance check's are XML's.
-  bool well_formed = true;
-  auto finish_check = [&] {
-    XmlFault xml;
-    well_formed = !check || FinishWellFormedCheck(check, &xml);
-    if (!well_formed) {
-      LoadFault xml_fault{true, xml.line, xml.column, xml.message};
-      if (!fault.found || !Before(fault, xml_fault)) {
-        fault = xml_fault;
-        fault_kind = kNotWellFormed;
-      }
+  XmlFault xml;
+  const bool well_formed = size == 0 || CheckWellFormed(bytes, &xml);
+  if (!well_formed) {
+    LoadFault xml_fault{true, xml.line, xml.column, xml.message};
+    if (!fault.found || !Before(fault, xml_fault)) {
+      fault = xml_fault;
+      fault_kind = kNotWellFormed;
     }
-    if (fault_line && fault.found) *fault_line = FaultLine(fault);
-  };
+  }
+  if (fault_line && fault.found) *fault_line = FaultLine(fault);
 
   // TinyXML reads only what the scan found shallow enough and readable whole.
   if (scan.fault_offset != std::string::npos) {
-    finish_check();
     *err = fault_kind;
     return false;
   }
@@ -373,7 +366,6 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
   // them costs a tenth of the parse.
   document->SetTabSize(0);
   const char* end = document->Parse(bytes.c_str(), nullptr, encoding);
-  finish_check();
   if (document->Error()) {
     *err = document->ErrorDesc();
     if (fault_line && !fault.found) {

@@ -6,8 +6,6 @@
 #include <libxml/xmlerror.h>
 
 #include <climits>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -56,82 +54,28 @@ void KeepOnlyDeclarationHandlers(xmlSAXHandler* sax) {
 
 }  // namespace
 
-struct WellFormedCheck {
-  xmlParserCtxtPtr context = nullptr;
-  CheckState state;
-  bool well_formed = false;
-  std::thread thread;
-};
-
-namespace {
-
-// Returns a parser set up for the check over its own copy of `bytes`, or null
-// with the fault in *fault when none could be made.
-xmlParserCtxtPtr NewCheckParser(const std::string& bytes, CheckState* state, XmlFault* fault) {
+bool CheckWellFormed(const std::string& bytes, XmlFault* fault) {
   xmlInitParser();
   if (bytes.size() > INT_MAX) {
     *fault = XmlFault{1, 1, "the file is too large"};
-    return nullptr;
+    return false;
   }
   xmlParserCtxtPtr context =
       xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
   if (!context) {
     *fault = XmlFault{1, 1, bytes.empty() ? "Document is empty" : "out of memory"};
-    return nullptr;
+    return false;
   }
-  context->_private = state;
+  CheckState state;
+  context->_private = &state;
   // No XML_PARSE_DTDLOAD or XML_PARSE_NOENT: nothing outside the file is read.
   xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   KeepOnlyDeclarationHandlers(context->sax);
-  return context;
-}
-
-// Parses, frees the parser and returns whether the bytes are well-formed, the
-// first fault in state->fault when not.
-bool RunCheck(xmlParserCtxtPtr context, CheckState* state) {
   xmlParseDocument(context);
-  const bool well_formed = context->wellFormed && !state->found;
-  if (!well_formed && !state->found) state->fault = XmlFault{1, 1, "not well-formed"};
+  const bool well_formed = context->wellFormed && !state.found;
+  if (!well_formed && !state.found) state.fault = XmlFault{1, 1, "not well-formed"};
   if (context->myDoc) xmlFreeDoc(context->myDoc);
   xmlFreeParserCtxt(context);
-  return well_formed;
-}
-
-}  // namespace
-
-bool CheckWellFormed(const std::string& bytes, XmlFault* fault) {
-  CheckState state;
-  xmlParserCtxtPtr context = NewCheckParser(bytes, &state, fault);
-  if (!context) return false;
-  const bool well_formed = RunCheck(context, &state);
   if (!well_formed) *fault = state.fault;
-  return well_formed;
-}
-
-WellFormedCheck* StartWellFormedCheck(const std::string& bytes) {
-  WellFormedCheck* check = new WellFormedCheck;
-  check->context = NewCheckParser(bytes, &check->state, &check->state.fault);
-  if (!check->context) {
-    check->state.found = true;
-    return check;
-  }
-  try {
-    check->thread = std::thread(
-        [check] { check->well_formed = RunCheck(check->context, &check->state); });
-  } catch (const std::system_error&) {
-    // No thread to be had: the check runs when it is waited for.
-  }
-  return check;
-}
-
-bool FinishWellFormedCheck(WellFormedCheck* check, XmlFault* fault) {
-  if (check->thread.joinable()) {
-    check->thread.join();
-  } else if (check->context) {
-    check->well_formed = RunCheck(check->context, &check->state);
-  }
-  const bool well_formed = check->well_formed;
-  if (!well_formed) *fault = check->state.fault;
-  delete check;
   return well_formed;
 }

@@ -16,16 +16,4 @@ struct XmlFault {
 // One linear pass; no tree is built.
 bool CheckWellFormed(const std::string& bytes, XmlFault* fault);
 
-// The same check under way beside the caller.
-struct WellFormedCheck;
-
-// Starts the check of `bytes` on a thread of its own (or, when there is none to
-// be had, puts it off until it is waited for). The check reads a copy of the
-// bytes made before this returns, so the caller may change them at once.
-WellFormedCheck* StartWellFormedCheck(const std::string& bytes);
-
-// Waits for the check to end, frees it and returns what CheckWellFormed would
-// have, with the first fault in *fault.
-bool FinishWellFormedCheck(WellFormedCheck* check, XmlFault* fault);
-
 #endif  // RALLYPLAN_DOCUMENT_XML_CHECK_H_
