@@ -40,6 +40,17 @@ def write_event(checks, document_path, answers_path):
     subprocess.run([sys.executable, MAKE_EVENT, str(checks), document_path, answers_path], check=True)
 
 
+def quiet_environment(work):
+    """Returns the environment for runs in `work`: UTC, and a viewer that does
+    nothing, so that no browser opens after every run."""
+    os.mkdir(os.path.join(work, "bin"))
+    viewer = os.path.join(work, "bin", "xdg-open")
+    with open(viewer, "w") as f:
+        f.write("#!/bin/sh\nexit 0\n")
+    os.chmod(viewer, 0o755)
+    return dict(os.environ, PATH=os.path.join(work, "bin") + os.pathsep + os.environ["PATH"], TZ="UTC")
+
+
 def run_once(argv, stdin_path, cwd, env):
     """Returns (seconds, peak resident kilobytes) of one run of argv."""
     with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as null:
@@ -99,13 +110,7 @@ def main():
     binary, bench_binary = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     floor_binary = os.path.abspath(sys.argv[3])
     work = tempfile.mkdtemp(prefix="rallyplan-bench-")
-    # A viewer that does nothing, so that no browser opens after every run.
-    os.mkdir(os.path.join(work, "bin"))
-    viewer = os.path.join(work, "bin", "xdg-open")
-    with open(viewer, "w") as f:
-        f.write("#!/bin/sh\nexit 0\n")
-    os.chmod(viewer, 0o755)
-    env = dict(os.environ, PATH=os.path.join(work, "bin") + os.pathsep + os.environ["PATH"], TZ="UTC")
+    env = quiet_environment(work)
     try:
         rows = {}
         target = os.path.join(work, "run.xml")

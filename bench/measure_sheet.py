@@ -5,12 +5,10 @@ the 10,000-check sheet with --rows 5 takes no longer than the wizard's run."""
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 
-from make_event import make_event
+from measure import quiet_environment, run_once, write_event
 
 SIZES = [10, 100, 1000, 10000]
 REPETITIONS = 3
@@ -23,40 +21,24 @@ def timed(argv, cwd, env, stdin_path=os.devnull, before=None):
     for _ in range(REPETITIONS):
         if before:
             before()
-        with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as null:
-            start = time.perf_counter()
-            process = subprocess.Popen(argv, stdin=stdin, stdout=null, stderr=subprocess.PIPE, cwd=cwd, env=env)
-            _, status, usage = os.wait4(process.pid, 0)
-            times.append(time.perf_counter() - start)
-        error = process.stderr.read().decode()
-        process.stderr.close()
-        if status != 0:
-            sys.exit("%s failed: %s" % (" ".join(argv), error))
-        peaks.append(usage.ru_maxrss)
+        seconds, peak = run_once(argv, stdin_path, cwd, env)
+        times.append(seconds)
+        peaks.append(peak)
     return statistics.median(times), max(peaks)
 
 
 def main():
     sheet, wizard = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="rallyplan-sheet-bench-")
-    os.mkdir(os.path.join(work, "bin"))
-    viewer = os.path.join(work, "bin", "xdg-open")
-    with open(viewer, "w") as f:
-        f.write("#!/bin/sh\nexit 0\n")
-    os.chmod(viewer, 0o755)
-    env = dict(os.environ, PATH=os.path.join(work, "bin") + os.pathsep + os.environ["PATH"], TZ="UTC")
+    env = quiet_environment(work)
     try:
         rows = {}
         for checks in SIZES:
-            document, answers = make_event(checks)
             original = os.path.join(work, "event-%d.xml" % checks)
-            with open(original, "wb") as f:
-                f.write(document)
+            answers_path = os.path.join(work, "answers-%d.txt" % checks)
+            write_event(checks, original, answers_path)
             rows[checks] = {name: timed([sheet] + args + [original, os.path.join(work, "out")], work, env)
                             for name, args in KINDS}
-        answers_path = os.path.join(work, "answers.txt")
-        with open(answers_path, "wb") as f:
-            f.write(answers)
         target = os.path.join(work, "run.xml")
         largest = os.path.join(work, "event-%d.xml" % SIZES[-1])
 
