@@ -7,9 +7,9 @@ import subprocess
 import tempfile
 import unittest
 
-CPACK = os.environ.get("CPACK", "cpack")
+from package_support import ANSWERS, VERSION, make_package, run
+
 BUILD = os.environ.get("RALLYPLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
-VERSION = os.environ.get("RALLYPLAN_VERSION", "")
 
 PACKAGE_FILES = {
     "usr/bin/rallyplan",
@@ -26,32 +26,20 @@ PACKAGE_FILES = {
 # with the lowest version they need.
 LIBRARY_PACKAGES = ["libc6", "libstdc++6", "libtinyxml", "libreadline", "libxslt1"]
 
-# 18 km at 36 km/h: the ride time of 30 minutes agrees, and the check opens at 09:00.
 # Each program with the NAME line of its man page.
 PROGRAMS = [("rallyplan", "rallyplan - plan the route schedule"),
             ("rallyplan-sheet", "rallyplan-sheet - write the printable route sheet")]
-
-ANSWERS = "2027-05-16\nHill Enduro\nClub Series\n\n8:30\nPaddock\n18\n36\n30\nFarm gate\n"
 
 
 def options(text):
     return set(re.findall(r"--[a-z][a-z-]*", text))
 
 
-def run(command, **kwargs):
-    if "input" not in kwargs:
-        kwargs["stdin"] = subprocess.DEVNULL
-    return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120, **kwargs)
-
-
 class DebianPackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="rallyplan-deb-")
-        made = run([CPACK, "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-                    "-B", os.path.join(cls.work, "out")])
-        if made.returncode != 0:
-            raise AssertionError("cpack failed:\n" + made.stdout.decode() + made.stderr.decode())
+        make_package("DEB", BUILD, os.path.join(cls.work, "out"))
         arch = run(["dpkg", "--print-architecture"]).stdout.decode().strip()
         cls.deb = os.path.join(cls.work, "out", "rallyplan_%s_%s.deb" % (VERSION, arch))
         cls.root = os.path.join(cls.work, "root")

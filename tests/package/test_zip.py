@@ -2,35 +2,21 @@
 unpacked, and its programs run from the unpacked folder under Wine."""
 import os
 import shutil
-import subprocess
 import tempfile
 import unittest
 import zipfile
 
-CPACK = os.environ.get("CPACK", "cpack")
+from package_support import ANSWERS, VERSION, make_package, run
+
 BUILD = os.environ.get("RALLYPLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build-windows"))
-VERSION = os.environ.get("RALLYPLAN_VERSION", "")
 WINE = os.environ.get("WINE", "wine64")
 FOLDER = "rallyplan-%s-windows-x64" % VERSION
-
-# 18 km at 36 km/h: the ride time of 30 minutes agrees, and the check opens at 09:00.
-ANSWERS = "2027-05-16\nHill Enduro\nClub Series\n\n8:30\nPaddock\n18\n36\n30\nFarm gate\n"
-
-
-def run(command, **kwargs):
-    if "input" not in kwargs:
-        kwargs["stdin"] = subprocess.DEVNULL
-    return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120, **kwargs)
-
 
 class WindowsZipTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="rallyplan-zip-")
-        made = run([CPACK, "-G", "ZIP", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-                    "-B", os.path.join(cls.work, "out")])
-        if made.returncode != 0:
-            raise AssertionError("cpack failed:\n" + made.stdout.decode() + made.stderr.decode())
+        make_package("ZIP", BUILD, os.path.join(cls.work, "out"))
         cls.zip = os.path.join(cls.work, "out", FOLDER + ".zip")
         with zipfile.ZipFile(cls.zip) as z:
             cls.names = set(z.namelist())
