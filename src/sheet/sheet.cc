@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "sheet/row_sections.h"
+#include "sheet/sheet_render.h"
 #include "sheet/sheet_platform.h"
 #include "version.h"
 
@@ -18,7 +19,8 @@ constexpr char kStylesheetName[] = "rallyplan.xsl";
 
 constexpr char kUsage[] =
     "usage: rallyplan-sheet [--rows N] [--first-row 0|1] [--late MINUTES] [--min-gap KM]\n"
-    "                       [--fuel-range KM] [--max-speed KPH] [--csv] DOCUMENT [OUTPUT]\n";
+    "                       [--fuel-range KM] [--max-speed KPH] [--csv] [--xslt]\n"
+    "                       DOCUMENT [OUTPUT]\n";
 
 constexpr char kHelp[] =
     "\n"
@@ -38,6 +40,8 @@ constexpr char kHelp[] =
     "  --max-speed KPH    warn of an average speed above this (default 60; trail\n"
     "                     averages are 24 to 40 km/h)\n"
     "  --csv              write the schedule as CSV (RFC 4180, UTF-8) instead of HTML\n"
+    "  --xslt             apply the stylesheet rallyplan.xsl with the system's XSLT\n"
+    "                     engine, as a browser does: the same sheet, made slower\n"
     "  --help             show this help\n"
     "  --version          show the version\n";
 
@@ -88,6 +92,10 @@ SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options,
     if (arg == "--version") return SheetCommand::kVersion;
     if (arg == "--csv") {
       options->csv = true;
+      continue;
+    }
+    if (arg == "--xslt") {
+      options->xslt = true;
       continue;
     }
     const size_t equals = arg.find('=');
@@ -167,6 +175,21 @@ std::string FindStylesheet(const std::string& program) {
   return "";
 }
 
+bool StylesheetSheet(const std::string& stylesheet, const std::string& document,
+                     const std::string& document_name, const SheetOptions& options,
+                     std::string* out, std::string* err) {
+  if (!ApplyStylesheet(stylesheet, document, document_name, SheetParameters(options),
+                       options.csv, out, err)) {
+    return false;
+  }
+  if (!options.csv && options.rows >= 0 &&
+      !ExpandRowSections({options.first_row, options.rows, options.late}, out)) {
+    *err = "cannot make the sheet: the stylesheet's row times are not in the form expected";
+    return false;
+  }
+  return true;
+}
+
 bool MakeSheet(const std::string& stylesheet, const SheetOptions& options,
                const std::string& output, std::string* err) {
   const std::string& document = options.document;
@@ -181,15 +204,10 @@ bool MakeSheet(const std::string& stylesheet, const SheetOptions& options,
     return false;
   }
   std::string sheet;
-  if (!ApplyStylesheet(stylesheet, bytes, document, SheetParameters(options), options.csv,
-                       &sheet, err)) {
-    return false;
-  }
-  if (!options.csv && options.rows >= 0 &&
-      !ExpandRowSections({options.first_row, options.rows, options.late}, &sheet)) {
-    *err = "cannot make the sheet: the stylesheet's row times are not in the form expected";
-    return false;
-  }
+  const bool made = options.xslt
+                        ? StylesheetSheet(stylesheet, bytes, document, options, &sheet, err)
+                        : RenderSheet(bytes, document, options, &sheet, err);
+  if (!made) return false;
   std::string why;
   if (!ReplaceFileContents(output, sheet, &why)) {
     *err = "cannot write '" + output + "': " + why + "; any sheet there was left as it was";
@@ -216,8 +234,10 @@ int RunSheet(int argc, char** argv) {
   }
   const std::string output =
       options.output.empty() ? SheetNameFor(options.document, options.csv) : options.output;
-  const std::string stylesheet = FindStylesheet(argc > 0 ? argv[0] : kProgram);
-  if (stylesheet.empty()) {
+  // Only --xslt reads the stylesheet; the program makes the same sheet itself.
+  const std::string stylesheet =
+      options.xslt ? FindStylesheet(argc > 0 ? argv[0] : kProgram) : std::string();
+  if (options.xslt && stylesheet.empty()) {
     fprintf(stderr, "%s: cannot find %s beside the program or in %s\n", kProgram,
             kStylesheetName, kSheetDataDir);
     return 1;

@@ -17,6 +17,7 @@ struct SheetOptions {
   int fuel_range = 80;
   int max_speed = 60;
   bool csv = false;
+  bool xslt = false;  // the stylesheet through the platform's XSLT engine
   std::string document;
   std::string output;  // empty: beside the document
 };
@@ -35,9 +36,17 @@ std::vector<std::pair<std::string, std::string>> SheetParameters(const SheetOpti
 // place of its extension, or added when it has none.
 std::string SheetNameFor(const std::string& document, bool csv = false);
 
-// Applies the stylesheet to the document and writes the result to `output`
-// through a temporary file, so a failure leaves an old sheet whole. Returns
-// false with the reason in *err; never writes over the document.
+// The sheet of the document held in `document` (its bytes) through the stylesheet
+// and the platform's XSLT engine, the row sections laid out: what --xslt writes.
+// Returns false with the reason in *err.
+bool StylesheetSheet(const std::string& stylesheet, const std::string& document,
+                     const std::string& document_name, const SheetOptions& options,
+                     std::string* out, std::string* err);
+
+// Makes the sheet, by rallyplan-sheet itself or with --xslt through the
+// stylesheet, and writes it to `output` through a temporary file, so a failure
+// leaves an old sheet whole. Returns false with the reason in *err; never writes
+// over the document.
 bool MakeSheet(const std::string& stylesheet, const SheetOptions& options,
                const std::string& output, std::string* err);
 
