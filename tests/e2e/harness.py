@@ -17,6 +17,15 @@ only_on_linux = unittest.skipIf(ON_WINE, "needs the Linux build")
 
 SEPARATOR = " - - - - - - - - - - - - - - - - -"
 
+# Event documents kept as files, which the unit tests read too.
+PLANS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "plans")
+
+
+def stored_plan(name):
+    """The bytes of the document tests/plans/<name>."""
+    with open(os.path.join(PLANS, name), "rb") as f:
+        return f.read()
+
 
 def _type_ahead_failure():
     """The failure line of the pre-typing with piped input: its code is the platform's

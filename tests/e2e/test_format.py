@@ -5,7 +5,7 @@ import resource
 import signal
 import subprocess
 
-from harness import ON_WINE, RallyplanTest, Terminal, load_lines, only_on_linux, unittest
+from harness import ON_WINE, RallyplanTest, Terminal, load_lines, only_on_linux, stored_plan, unittest
 
 SAMPLE_ANSWERS = [
     "12 April", "Quarry Run", "Club", "", "8:30", "Clubhouse",
@@ -13,49 +13,8 @@ SAMPLE_ANSWERS = [
     "", "1", "Car park at the quarry gate", "", "1", "", "Loop behind the quarry", "",
 ]
 
-SAMPLE = """<?xml version="1.0" ?>
-<?xml-stylesheet href="rallyplan.xsl" type="text/xsl"?>
-<event>
-    <header>
-        <date>12 April</date>
-        <title>Quarry Run</title>
-        <series>Club</series>
-    </header>
-    <checks>
-        <check>
-            <open>8:30</open>
-            <location>Clubhouse</location>
-            <number>Start</number>
-        </check>
-        <check>
-            <distance>20</distance>
-            <number>Check 1</number>
-            <average>30</average>
-            <time>40</time>
-            <open>09:10</open>
-            <location>Quarry gate</location>
-            <fuel position="after">1</fuel>
-            <description>
-                <general>Forest tracks</general>
-                <tt>1</tt>
-            </description>
-            <finish>
-                <grade>Juniors</grade>
-                <time>00:40</time>
-                <distance>20</distance>
-            </finish>
-        </check>
-    </checks>
-    <fuel-location>
-        <fuel>1</fuel>
-        <location>Car park at the quarry gate</location>
-    </fuel-location>
-    <tt-location>
-        <tt>1</tt>
-        <location>Loop behind the quarry</location>
-    </tt-location>
-</event>
-""".replace("\n", "\r\n").encode()
+# The document those answers make, as rallyplan writes it: CR LF line ends.
+SAMPLE = stored_plan("sample.xml").replace(b"\n", b"\r\n")
 
 TITLE_QUESTION = "Event Title?                :> "
 STYLESHEET = b'<?xml-stylesheet href="rallyplan.xsl" type="text/xsl"?>'

@@ -7,7 +7,7 @@ import re
 import shlex
 import subprocess
 
-from harness import ON_WINE, RallyplanTest, only_on_linux, unittest
+from harness import ON_WINE, RallyplanTest, only_on_linux, stored_plan, unittest
 from test_format import SAMPLE
 
 # The program, with the emulator in front of it when it is the Windows build.
@@ -174,12 +174,6 @@ def plan(checks, start="8:00", fuel_dumps=("1",), tts=("1",), title="Plan"):
 SOUND = [{}, {"fuel": "1"}, {"tt": "1"}, {"grade": "A"}]
 
 
-def planted(index, **texts):
-    checks = [dict(c) for c in SOUND]
-    checks[index].update(texts)
-    return checks
-
-
 class Sheet(SheetTest):
     def test_sample_every_value_in_its_place(self):
         self.write("rallyplan.xml", SAMPLE)
@@ -258,60 +252,60 @@ class Sheet(SheetTest):
 
 
 class PlanWarnings(SheetTest):
-    """A table of plans, each with one planted problem, against the findings they give."""
+    """A table of plans, each with one planted problem, against the findings they give. The plans
+    are kept in tests/plans, made by plan() from SOUND with one text changed (their names say which),
+    so that the unit tests hold both sheet renderers to each other on them too."""
 
     CASES = [
-        ("sound plan", SOUND, {}, []),
-        ("decimal distance", planted(1, distance="12.5"), {},
+        ("sound plan", "sound", {}, []),
+        ("decimal distance", "decimal-distance", {},
          ["Check 2: the distance \u201c12.5\u201d is read as 12 km."]),
-        ("letter O for zero", planted(1, distance="2O"), {},
+        ("letter O for zero", "letter-o-for-zero", {},
          ["Check 2: the distance \u201c2O\u201d is read as 2 km.", "Check 2 is 2 km from Check 1, closer than 5 km."]),
-        ("no digits in the speed", planted(0, average="abc"), {},
+        ("no digits in the speed", "speed-without-digits", {},
          ["Check 1: the average speed \u201cabc\u201d is read as 0 km/h.",
           "Check 1: the average speed is 0 km/h, so the schedule gives this check no ride time."]),
-        ("speed typo", planted(2, average="480"), {},
+        ("speed typo", "speed-typo", {},
          ["Check 3: the average speed 480 km/h is above 60 km/h."]),
-        ("speed limit from the option", SOUND, {"--max-speed": "25"},
+        ("speed limit from the option", "sound", {"--max-speed": "25"},
          ["Check %d: the average speed 30 km/h is above 25 km/h." % i for i in range(1, 5)]),
-        ("ride time typed over", planted(0, distance="100", time="203"), {"--fuel-range": "200"},
+        ("ride time typed over", "ride-time-typed-over", {"--fuel-range": "200"},
          ["Check 1: the ride time \u201c203\u201d minutes is stored, but the schedule used 200 (100 km at 30 km/h)."]),
-        ("start time with a dot", SOUND, {"start": "8.30"},
+        ("start time with a dot", "start-time-with-a-dot", {},
          ["Start: the start time \u201c8.30\u201d is not in hh:mm form; rallyplan then keeps the current minute."]),
-        ("close check", planted(0, distance="3"), {},
+        ("close check", "close-check", {},
          ["Check 1 is 3 km from the start, closer than 5 km."]),
-        ("the check's own label", planted(2, distance="3", number="Check 2A"), {},
+        ("the check's own label", "own-label", {},
          ["Check 2A is 3 km from Check 2, closer than 5 km."]),
-        ("gap from the option", SOUND, {"--min-gap": "21"},
+        ("gap from the option", "sound", {"--min-gap": "21"},
          ["Check %d is 20 km from %s, closer than 21 km." % (i, "the start" if i == 1 else "Check %d" % (i - 1))
           for i in range(1, 5)]),
-        ("long stretch to the end", SOUND, {"--fuel-range": "39"},
+        ("long stretch to the end", "sound", {"--fuel-range": "39"},
          ["Check 2: 40 km without fuel since the start, more than the fuel range of 39 km.",
           "Check 4: 40 km without fuel since Check 2, more than the fuel range of 39 km (to the last check)."]),
-        ("fuel dump not in the list", planted(1, fuel="4"), {},
+        ("fuel dump not in the list", "fuel-dump-not-listed", {},
          ["Check 2: fuel dump 4 is not in the list of fuel dumps.",
           "Fuel dump 1 is in the list of fuel dumps but at no check."]),
-        ("unused fuel dump", SOUND, {"fuel_dumps": ("1", "2")},
+        ("unused fuel dump", "unused-fuel-dump", {},
          ["Fuel dump 2 is in the list of fuel dumps but at no check."]),
-        ("TT not in the list", planted(2, tt="9"), {},
+        ("TT not in the list", "tt-not-listed", {},
          ["Check 3: TT 9 is not in the list of TTs.", "TT 1 is in the list of TTs but in no check\u2019s section."]),
-        ("fuel position misspelt", planted(1, position="befor"), {},
+        ("fuel position misspelt", "fuel-position-misspelt", {},
          ["Check 2: the fuel position \u201cbefor\u201d is neither before nor after."]),
-        ("fuel position missing", planted(1, position=None), {},
+        ("fuel position missing", "fuel-position-missing", {},
          ["Check 2: fuel dump 1 has no position, before or after the check."]),
-        ("grade at two checks", planted(1, grade="A"), {},
+        ("grade at two checks", "grade-finishes-twice", {},
          ["Grade A finishes at Check 4 and already at Check 2."]),
-        ("opens before the check before", planted(2, open="07:00"), {},
+        ("opens before the check before", "opens-before-the-check-before", {},
          ["Check 3 opens at 07:00 in the document, but at 10:00 by its distance and speed.",
           "Check 3 opens at 07:00, before Check 2 (09:20)."]),
     ]
 
     def test_each_planted_problem_gives_its_findings(self):
-        for name, checks, options, expected in self.CASES:
+        for name, document, options, expected in self.CASES:
             with self.subTest(name):
-                options = dict(options)
-                kwargs = {k: options.pop(k) for k in ("start", "fuel_dumps") if k in options}
                 args = [a for pair in options.items() for a in pair]
-                sheet = self.make(plan(checks, **kwargs), *args)
+                sheet = self.make(stored_plan(document + ".xml"), *args)
                 self.assertEqual(expected, sheet.items.get("warnings", []))
                 if not expected:
                     self.assertNotIn(b'<ul class="warnings">', self.read("plan.html"))
