@@ -1,0 +1,205 @@
+// Event documents and awkward texts for the sheet tests and the sheet fuzzer.
+#include "sheet_documents.h"
+
+#include <algorithm>
+#include <cstdio>
+
+const std::vector<std::string> kAwkwardNumbers = {
+    "20", "12.5", " 7", "+3", "-4", "2O", "abc", "", "99999999999", "0", "007", "1e3",
+    "-0", "2147483647", "2147483648", "-2147483649", "\t9 ", "+", "- 5", "30 km", "1,5",
+};
+
+const std::vector<std::string> kAwkwardTimes = {
+    "8:30", "9:05", "25:70", "x", "", "23:59", "0:00", "00:00", "8.30", " 7:5", "+3:-4",
+    "-1:30", "12:", ":30", "24:00", "9:05:07", "99999999999:1", "10:61", "1e1:1", "7 :15",
+};
+
+const std::vector<std::string> kAwkwardPositions = {
+    "before", "after", "BEFORE", "After", " after ", "befor", "", " ", "both", "bef\xC3\xB6re",
+};
+
+const std::vector<std::string> kAwkwardNames = {
+    "1", "2", "3", "1 ", " 2", "9", "1a", "", "A", "B", "Juniors", "Check 3", "Start",
+    "the start", "\xC3\xA0 \xE2\x82\xAC",
+};
+
+const std::vector<std::string> kAwkwardTexts = {
+    "Quarry gate",
+    "Fish & Chips",
+    "<b>bold</b> a > b",
+    "\"quoted\" and it's",
+    "\xC3\xA0 \xC3\xA9 \xC5\xA0 \xD0\x9A\xD0\xB8\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0"
+    "\xC2\xA0\xE2\x82\xAC",
+    "two\nlines",
+    "cr\r\nlf and a lone\rcr",
+    "tab\there",
+    "  blanks  around  and  inside  ",
+    "a\\\"b</style><script>x()</script>",
+    "]]> &amp; &lt;",
+    "",
+    " ",
+    "\xF0\x9F\x8F\x8D emoji and \xE2\x80\xA8 line separator",
+    "e\xCC\x81 combining",
+    "Check 3",
+    "the start",
+    std::string(300, 'w'),
+};
+
+std::string XmlText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string XmlCharacters(const std::string& bytes) {
+  static const char kReplacement[] = "\xEF\xBF\xBD";
+  std::string out;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                    : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    unsigned long code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F
+                                                                                        : lead & 0x07;
+    for (size_t k = 1; k < length; ++k) {
+      const unsigned char next = i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0;
+      if ((next & 0xC0) != 0x80) {
+        length = 0;
+        break;
+      }
+      code = code << 6 | (next & 0x3F);
+    }
+    const bool shortest = length < 3 || (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000);
+    const bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code < 0xD800) ||
+                         (code >= 0xE000 && code < 0xFFFE) || (code >= 0x10000 && code < 0x110000);
+    if (length == 0 || !shortest || !allowed) {
+      out += kReplacement;
+      i += std::max<size_t>(length, 1);
+    } else {
+      out.append(bytes, i, length);
+      i += length;
+    }
+  }
+  return out;
+}
+
+std::string MadeEvent(int checks) {
+  std::string out =
+      "<?xml version=\"1.0\" ?>\r\n<?xml-stylesheet href=\"rallyplan.xsl\" type=\"text/xsl\"?>\r\n"
+      "<event>\r\n    <header>\r\n        <date>12 April</date>\r\n"
+      "        <title>Benchmark Enduro</title>\r\n        <series>Club</series>\r\n"
+      "        <series>Cup</series>\r\n    </header>\r\n    <checks>\r\n        <check>\r\n"
+      "            <open>8:00</open>\r\n            <location>Clubhouse</location>\r\n"
+      "            <number>Start</number>\r\n        </check>\r\n";
+  int minute = 8 * 60, km_total = 0, fuel = 0;
+  char line[160];
+  for (int i = 1; i <= checks; ++i) {
+    minute += 20;
+    km_total += 10;
+    snprintf(line, sizeof line,
+             "        <check>\r\n            <distance>10</distance>\r\n"
+             "            <number>Check %d</number>\r\n",
+             i);
+    out += line;
+    snprintf(line, sizeof line,
+             "            <average>30</average>\r\n            <time>20</time>\r\n"
+             "            <open>%02d:%02d</open>\r\n",
+             minute % 1440 / 60, minute % 60);
+    out += line;
+    snprintf(line, sizeof line, "            <location>Point %d</location>\r\n", i);
+    out += line;
+    if (i % 3 == 0) {
+      snprintf(line, sizeof line, "            <fuel position=\"after\">%d</fuel>\r\n", ++fuel);
+      out += line;
+    }
+    snprintf(line, sizeof line,
+             "            <description>\r\n"
+             "                <general>Forest tracks %d</general>\r\n"
+             "                <tt>%d</tt>\r\n",
+             i, i);
+    out += line;
+    snprintf(line, sizeof line,
+             "                <warning>Ruts at %d</warning>\r\n            </description>\r\n", i);
+    out += line;
+    if (i % 10 == 0) {
+      snprintf(line, sizeof line,
+               "            <finish>\r\n                <grade>Grade %d</grade>\r\n"
+               "                <time>%02d:%02d</time>\r\n",
+               i, (minute - 480) % 1440 / 60, (minute - 480) % 60);
+      out += line;
+      snprintf(line, sizeof line,
+               "                <distance>%d</distance>\r\n            </finish>\r\n", km_total);
+      out += line;
+    }
+    out += "        </check>\r\n";
+  }
+  out += "    </checks>\r\n";
+  for (int f = 1; f <= fuel; ++f) {
+    snprintf(line, sizeof line,
+             "    <fuel-location>\r\n        <fuel>%d</fuel>\r\n"
+             "        <location>Fuel point %d</location>\r\n    </fuel-location>\r\n",
+             f, f);
+    out += line;
+  }
+  for (int t = 1; t <= checks; ++t) {
+    snprintf(line, sizeof line,
+             "    <tt-location>\r\n        <tt>%d</tt>\r\n"
+             "        <location>Test %d</location>\r\n    </tt-location>\r\n",
+             t, t);
+    out += line;
+  }
+  out += "</event>\r\n";
+  return out;
+}
+
+namespace {
+
+// The line of `text` around `at`, from the start of that line and at most a few
+// hundred bytes, with its line end shown.
+std::string LineAround(const std::string& text, size_t at) {
+  constexpr size_t kShown = 240;
+  const size_t begin = at == 0 ? 0 : text.rfind('\n', at - 1) == std::string::npos ? 0 : text.rfind('\n', at - 1) + 1;
+  size_t end = text.find('\n', at);
+  end = end == std::string::npos ? text.size() : end + 1;
+  size_t from = begin;
+  // A long line is shown from a little before the difference.
+  if (at - begin > kShown / 2) from = at - kShown / 2;
+  std::string line = text.substr(from, std::min(end - from, kShown));
+  std::string shown = from > begin ? "..." : "";
+  for (char c : line) {
+    if (c == '\n') shown += "\\n";
+    else if (c == '\r') shown += "\\r";
+    else if (c == '\t') shown += "\\t";
+    else shown += c;
+  }
+  if (from + line.size() < end) shown += "...";
+  if (at >= text.size()) shown += "<end of text>";
+  return shown;
+}
+
+}  // namespace
+
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  const size_t common = std::min(expected.size(), actual.size());
+  size_t at = 0;
+  while (at < common && expected[at] == actual[at]) ++at;
+  if (at == common && expected.size() == actual.size()) return "the same";
+  const size_t line = std::count(expected.begin(), expected.begin() + at, '\n') + 1;
+  const size_t line_start = at == 0 ? 0 : expected.rfind('\n', at - 1) == std::string::npos ? 0 : expected.rfind('\n', at - 1) + 1;
+  return "first difference at byte " + std::to_string(at) + ", line " + std::to_string(line) +
+         ", column " + std::to_string(at - line_start + 1) + " (sizes " +
+         std::to_string(expected.size()) + " and " + std::to_string(actual.size()) + ")\n" +
+         "  expected: " + LineAround(expected, at) + "\n" + "  actual:   " + LineAround(actual, at);
+}
