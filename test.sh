@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds rallyplan and runs every test: the unit and
 # end-to-end tests with the Debian package, the same again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, a minute of fuzzing the whole wizard, and the
+# and UndefinedBehaviorSanitizer, a minute of fuzzing the whole wizard and the
+# program's own sheet against the stylesheet's, and the
 # Windows build's tests under Wine with its zip.
 #
 # One line per stage; each stage's output goes to a log in its build folder and is
@@ -66,20 +67,33 @@ begin "the same under AddressSanitizer and UBSan"
 build build-sanitize -DBUILD_TESTING=ON -DRALLYPLAN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 run_tests build-sanitize
 
-begin "fuzzing the wizard for ${FUZZ_SECONDS:-60} seconds"
+fuzz_seconds="${FUZZ_SECONDS:-60}"
+begin "fuzzing the wizard and the sheet for $fuzz_seconds seconds"
 CXX=clang++ build build-fuzz -DBUILD_TESTING=OFF -DRALLYPLAN_FUZZ=ON
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
-# New inputs go to the scratch folder; the seeds in the repository stay as they are.
-fuzz_log=build-fuzz/fuzz.log
-if ! build-fuzz/wizard_fuzzer -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
-    -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" tests/fuzz/seeds >"$fuzz_log" 2>&1; then
-  echo "FAILED"
-  tail -n 60 "$fuzz_log"
-  echo "(log: $fuzz_log; the input that failed is in build-fuzz/)"
-  exit 1
-fi
-end "$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz_log") runs, "
+# fuzz NAME SECONDS SEEDS...: runs a fuzzer, its count of runs left in $runs. New
+# inputs go to a scratch folder; the seeds in the repository stay as they are.
+fuzz() {
+  local name="$1" seconds="$2"
+  shift 2
+  local log="build-fuzz/$name.log"
+  mkdir -p "$corpus/$name"
+  if ! "build-fuzz/$name" -max_total_time="$seconds" -timeout=10 -artifact_prefix="build-fuzz/$name-" \
+      -print_final_stats=1 "$corpus/$name" "$@" >"$log" 2>&1; then
+    echo "FAILED"
+    tail -n 60 "$log"
+    echo "(log: $log; the input that failed is in build-fuzz/)"
+    exit 1
+  fi
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+}
+# The time split between the two; the stored plans seed the sheet's as raw documents.
+fuzz wizard_fuzzer $(((fuzz_seconds + 1) / 2)) tests/fuzz/seeds
+wizard_runs="$runs"
+# (0 seconds would be no limit at all.)
+fuzz sheet_fuzzer $((fuzz_seconds > 1 ? fuzz_seconds / 2 : 1)) tests/fuzz/sheet-seeds tests/plans
+end "$wizard_runs and $runs runs, "
 
 begin "the Windows build under Wine, its zip"
 mkdir -p build-windows

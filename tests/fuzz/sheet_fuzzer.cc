@@ -1,0 +1,193 @@
+// Fuzz target: rallyplan-sheet's own renderer against the stylesheet through
+// libxslt. Both must fail together or give the same bytes; a difference aborts
+// with the document, the options and the first differing line of each.
+//
+// Input: one that begins with "<" is the document itself, as raw bytes. Any
+// other picks an event document (header, up to 40 checks, the fuel dump and TT
+// lists, each text from a dictionary of awkward values or from the input made
+// valid XML) and the options.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "sheet/sheet.h"
+#include "sheet/sheet_render.h"
+#include "sheet_documents.h"
+
+namespace {
+
+std::string g_stylesheet;
+
+constexpr int kMaxChecks = 40;
+constexpr size_t kMaxRawText = 24;
+
+// A dictionary value, raw input as XML text, or the two run together.
+std::string Value(FuzzedDataProvider* in, const std::vector<std::string>& dictionary) {
+  const int kind = in->ConsumeIntegralInRange(0, 7);
+  const std::string picked = dictionary[in->ConsumeIntegralInRange<size_t>(0, dictionary.size() - 1)];
+  if (kind < 5) return picked;
+  const std::string raw = XmlCharacters(in->ConsumeRandomLengthString(kMaxRawText));
+  return kind == 5 ? raw : kind == 6 ? picked + raw : raw + picked;
+}
+
+// An element of one of the dictionary's values; missing, empty or twice now and then.
+std::string Field(FuzzedDataProvider* in, const char* name, const std::vector<std::string>& dictionary) {
+  const int how = in->ConsumeIntegralInRange(0, 15);
+  if (how == 0) return "";
+  const std::string open = std::string("<") + name + ">";
+  const std::string close = std::string("</") + name + ">";
+  if (how == 1) return std::string("<") + name + "/>";
+  std::string element = open + XmlText(Value(in, dictionary)) + close;
+  if (how == 2) element += open + XmlText(Value(in, dictionary)) + close;
+  return element;
+}
+
+std::string Fuel(FuzzedDataProvider* in) {
+  if (in->ConsumeIntegralInRange(0, 2) != 0) return "";
+  std::string fuel = "<fuel";
+  if (in->ConsumeIntegralInRange(0, 5) != 0) {
+    fuel += " position=\"" + XmlText(Value(in, kAwkwardPositions)) + "\"";
+  }
+  return fuel + ">" + XmlText(Value(in, kAwkwardNames)) + "</fuel>";
+}
+
+std::string Description(FuzzedDataProvider* in) {
+  if (in->ConsumeBool()) return "";
+  std::string description = "<description>" + Field(in, "general", kAwkwardTexts);
+  for (int n = in->ConsumeIntegralInRange(0, 3); n > 0; --n) description += Field(in, "tt", kAwkwardNames);
+  for (int n = in->ConsumeIntegralInRange(0, 3); n > 0; --n) {
+    description += Field(in, "warning", kAwkwardTexts);
+  }
+  return description + "</description>";
+}
+
+std::string Finish(FuzzedDataProvider* in) {
+  if (in->ConsumeIntegralInRange(0, 3) != 0) return "";
+  return "<finish>" + Field(in, "grade", kAwkwardNames) + Field(in, "time", kAwkwardTimes) +
+         Field(in, "distance", kAwkwardNumbers) + "</finish>";
+}
+
+// A check's parts in the order rallyplan writes them, or now and then shuffled.
+std::string Check(FuzzedDataProvider* in, int i) {
+  const std::vector<std::string> labels = {"Check " + std::to_string(i)};
+  std::vector<std::string> parts = {
+      Field(in, "distance", kAwkwardNumbers),
+      in->ConsumeIntegralInRange(0, 3) != 0 ? Field(in, "number", labels) : Field(in, "number", kAwkwardNames),
+      Field(in, "average", kAwkwardNumbers),
+      Field(in, "time", kAwkwardNumbers),
+      Field(in, "open", kAwkwardTimes),
+      Field(in, "location", kAwkwardTexts),
+      Fuel(in),
+      Description(in),
+      Finish(in),
+  };
+  if (in->ConsumeIntegralInRange(0, 7) == 0) {
+    for (size_t k = parts.size() - 1; k > 0; --k) {
+      std::swap(parts[k], parts[in->ConsumeIntegralInRange<size_t>(0, k)]);
+    }
+  }
+  std::string check = "<check>";
+  for (const std::string& part : parts) check += part;
+  return check + "</check>";
+}
+
+std::string Document(FuzzedDataProvider* in) {
+  std::string document = in->ConsumeBool() ? "<?xml version=\"1.0\" ?>\n" : "";
+  const char* root = in->ConsumeIntegralInRange(0, 15) == 0 ? "rally" : "event";
+  document += std::string("<") + root + ">";
+  if (in->ConsumeIntegralInRange(0, 7) != 0) {
+    document += "<header>" + Field(in, "date", kAwkwardTexts) + Field(in, "title", kAwkwardTexts);
+    for (int n = in->ConsumeIntegralInRange(0, 3); n > 0; --n) document += Field(in, "series", kAwkwardTexts);
+    document += "</header>";
+  }
+  if (in->ConsumeIntegralInRange(0, 15) != 0) {
+    document += "<checks>";
+    if (in->ConsumeIntegralInRange(0, 7) != 0) {
+      document += "<check>" + Field(in, "open", kAwkwardTimes) + Field(in, "location", kAwkwardTexts) +
+                  "<number>Start</number></check>";
+    }
+    for (int i = 1, n = in->ConsumeIntegralInRange(0, kMaxChecks); i <= n; ++i) document += Check(in, i);
+    document += "</checks>";
+  }
+  for (int n = in->ConsumeIntegralInRange(0, 5); n > 0; --n) {
+    document += "<fuel-location>" + Field(in, "fuel", kAwkwardNames) + Field(in, "location", kAwkwardTexts) +
+                "</fuel-location>";
+  }
+  for (int n = in->ConsumeIntegralInRange(0, 5); n > 0; --n) {
+    document += "<tt-location>";
+    for (int k = in->ConsumeIntegralInRange(0, 3); k > 0; --k) document += Field(in, "tt", kAwkwardNames);
+    document += Field(in, "location", kAwkwardTexts) + "</tt-location>";
+  }
+  return document + "</" + root + ">\n";
+}
+
+// Options the command line would take: a number from the ends of its range,
+// the defaults, or any in it.
+int Number(FuzzedDataProvider* in, int low, int high, int usual) {
+  switch (in->ConsumeIntegralInRange(0, 3)) {
+    case 0: return usual;
+    case 1: return low;
+    case 2: return high;
+    default: return in->ConsumeIntegralInRange(low, high);
+  }
+}
+
+SheetOptions Options(FuzzedDataProvider* in) {
+  SheetOptions options;
+  options.csv = in->ConsumeIntegralInRange(0, 3) == 0;
+  options.first_row = in->ConsumeIntegralInRange(0, 1);
+  // Many rows make long sheets of little more interest than a few.
+  options.rows = in->ConsumeBool() ? -1 : Number(in, options.first_row, 30, 5);
+  options.late = Number(in, 0, 1440, 60);
+  options.min_gap = Number(in, 0, 1000, 5);
+  options.fuel_range = Number(in, 1, 10000, 80);
+  options.max_speed = Number(in, 1, 1000, 60);
+  return options;
+}
+
+[[noreturn]] void Report(const std::string& document, const SheetOptions& options, const std::string& what) {
+  fprintf(stderr,
+          "The sheets differ, with --rows %d --first-row %d --late %d --min-gap %d --fuel-range %d "
+          "--max-speed %d%s: %s\n",
+          options.rows, options.first_row, options.late, options.min_gap, options.fuel_range,
+          options.max_speed, options.csv ? " --csv" : "", what.c_str());
+  if (document.size() < 20000) fprintf(stderr, "The document:\n%s\n", document.c_str());
+  abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  g_stylesheet = FindStylesheet(*argc > 0 ? (*argv)[0] : "sheet_fuzzer");
+  if (g_stylesheet.empty()) {
+    fprintf(stderr, "sheet_fuzzer: no rallyplan.xsl beside the program\n");
+    abort();
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider in(data, size);
+  std::string document;
+  SheetOptions options;
+  if (size > 0 && data[0] == '<') {
+    document.assign(reinterpret_cast<const char*>(data), size);
+  } else {
+    document = Document(&in);
+    options = Options(&in);
+  }
+  std::string expected, actual, expected_err, actual_err;
+  const bool expected_ok = StylesheetSheet(g_stylesheet, document, "plan.xml", options, &expected, &expected_err);
+  const bool actual_ok = RenderSheet(document, "plan.xml", options, &actual, &actual_err);
+  if (expected_ok != actual_ok) {
+    Report(document, options,
+           std::string("the stylesheet ") + (expected_ok ? "made a sheet" : "failed: " + expected_err) +
+               "; the renderer " + (actual_ok ? "made one" : "failed: " + actual_err));
+  }
+  if (expected != actual) Report(document, options, FirstDifference(expected, actual));
+  return 0;
+}
