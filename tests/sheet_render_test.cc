@@ -374,16 +374,20 @@ TEST(SheetRender, OddShapesAsTheStylesheetMakesThem) {
   ExpectSameSheets(OddShapes(), kOptionSets, std::size(kOptionSets));
 }
 
-TEST(SheetRender, AwkwardNumbersAndTimesAsTheStylesheetMakesThem) {
-  std::vector<Document> documents = AwkwardNumbers();
-  for (Document& document : AwkwardTimes()) documents.push_back(document);
-  ExpectSameSheets(documents, kOptionSets, std::size(kOptionSets));
+TEST(SheetRender, AwkwardNumbersAsTheStylesheetMakesThem) {
+  ExpectSameSheets(AwkwardNumbers(), kOptionSets, std::size(kOptionSets));
 }
 
-TEST(SheetRender, AwkwardListsAndTextsAsTheStylesheetMakesThem) {
-  std::vector<Document> documents = AwkwardLists();
-  for (Document& document : AwkwardTexts()) documents.push_back(document);
-  ExpectSameSheets(documents, kOptionSets, std::size(kOptionSets));
+TEST(SheetRender, AwkwardTimesAsTheStylesheetMakesThem) {
+  ExpectSameSheets(AwkwardTimes(), kOptionSets, std::size(kOptionSets));
+}
+
+TEST(SheetRender, AwkwardListsAsTheStylesheetMakesThem) {
+  ExpectSameSheets(AwkwardLists(), kOptionSets, std::size(kOptionSets));
+}
+
+TEST(SheetRender, AwkwardTextsAsTheStylesheetMakesThem) {
+  ExpectSameSheets(AwkwardTexts(), kOptionSets, std::size(kOptionSets));
 }
 
 TEST(SheetRender, MadeEventsAsTheStylesheetMakesThem) {
