@@ -138,7 +138,7 @@ int Number(FuzzedDataProvider* in, int low, int high, int usual) {
 
 SheetOptions Options(FuzzedDataProvider* in) {
   SheetOptions options;
-  options.csv = in->ConsumeIntegralInRange(0, 3) == 0;
+  options.csv = in->ConsumeIntegralInRange(0, 3) == 3;
   options.first_row = in->ConsumeIntegralInRange(0, 1);
   // Many rows make long sheets of little more interest than a few.
   options.rows = in->ConsumeBool() ? -1 : Number(in, options.first_row, 30, 5);
@@ -177,8 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0 && data[0] == '<') {
     document.assign(reinterpret_cast<const char*>(data), size);
   } else {
-    document = Document(&in);
+    // The options first: the document takes what is left, and an input used
+    // up gives zeros, which must not always mean the same options.
     options = Options(&in);
+    document = Document(&in);
   }
   std::string expected, actual, expected_err, actual_err;
   const bool expected_ok = StylesheetSheet(g_stylesheet, document, "plan.xml", options, &expected, &expected_err);
