@@ -20,7 +20,8 @@ const std::vector<std::string> kAwkwardPositions = {
 
 const std::vector<std::string> kAwkwardNames = {
     "1", "2", "3", "1 ", " 2", "9", "1a", "", "A", "B", "Juniors", "Check 3", "Start",
-    "the start", "\xC3\xA0 \xE2\x82\xAC",
+    "the start", "\xC3\xA0 \xE2\x82\xAC", "Check", "Check ", "Check  3", "CHECK 3", "Check Check 3",
+    "xCheck 3", "Check\t4",
 };
 
 const std::vector<std::string> kAwkwardTexts = {

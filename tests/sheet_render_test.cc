@@ -158,6 +158,25 @@ std::vector<Document> OddShapes() {
                               "Carri\xE8re \xE0 \xE9 \xA0 end</title></header><checks>" + Start() +
                                   "</checks></event>"},
       {"byte order mark", "\xEF\xBB\xBF" + Plan(SoundChecks())},
+      {"checks and header twice",
+       Event(Header("First") + "<checks>" + Start() + SoundChecks() + "</checks>" + Header("Second") +
+             "<checks>" + Start("10:00") + Check(1, "5", "10", "30", "10:30") + "</checks>" + Lists())},
+      {"comments, instructions and a doctype before the root",
+       "<?xml version=\"1.0\"?>\n<!-- a comment -->\n<?xml-stylesheet href=\"rallyplan.xsl\" type=\"text/xsl\"?>\n"
+       "<!DOCTYPE event SYSTEM \"rallyplan.dtd\">\n<?other instruction?><event>" + Header() + "<checks>" +
+           Start() + SoundChecks() + "</checks>" + Lists() + "</event><!-- after -->\n"},
+      {"defaults and entities of the internal subset",
+       "<!DOCTYPE event [<!ATTLIST fuel position CDATA \"before\"><!ENTITY km \"20\">"
+       "<!ENTITY where \"Point &#38;#38; gate\">]>"
+       "<event><header><title>&where;</title></header><checks>" + Start() +
+       "<check><distance>&km;</distance><average>30</average><location>&where;</location>"
+       "<fuel>1</fuel></check><check><distance>1&km;</distance><fuel position=\"&where;\">1</fuel>"
+       "</check></checks>" + Lists() + "</event>"},
+      {"prefixed names",
+       "<event xmlns:r=\"urn:r\"><r:header><title>Prefixed</title></r:header><header><r:title>T</r:title>"
+       "</header><checks>" + Start() + "<r:check><distance>20</distance></r:check>"
+       "<check><distance>20</distance><average>30</average><fuel r:position=\"before\">1</fuel>"
+       "<r:fuel>1</r:fuel></check></checks>" + Lists() + "</event>"},
       {"other elements and attributes", Event("<note a=\"1\">keep</note>" + Header() +
                                               "<checks id=\"x\"><check kind=\"start\"><open>8:00</open>"
                                               "</check><extra/>" + SoundChecks() + "</checks>" + Lists())},
