@@ -1,7 +1,8 @@
 """Times rallyplan-sheet on events of 10 to 10,000 checks, without and with --rows 5 and as
-CSV, and against the wizard's own run on the same 10,000-check document (answers piped, and
-input ended at once). Checks that the sheet's cost grows in proportion to the checks and that
-the 10,000-check sheet with --rows 5 takes no longer than the wizard's run."""
+CSV, and with --rows 5 through the stylesheet and libxslt (--xslt), against the wizard's own
+run on the same 10,000-check document (answers piped, and input ended at once). Checks that
+the sheet's cost grows in proportion to the checks and that the 10,000-check sheet with
+--rows 5 takes no longer than the wizard's run."""
 import os
 import shutil
 import statistics
@@ -12,7 +13,7 @@ from measure import quiet_environment, run_once, write_event
 
 SIZES = [10, 100, 1000, 10000]
 REPETITIONS = 3
-KINDS = [("plain", []), ("rows 5", ["--rows", "5"]), ("csv", ["--csv"])]
+KINDS = [("plain", []), ("rows 5", ["--rows", "5"]), ("csv", ["--csv"]), ("xslt rows 5", ["--xslt", "--rows", "5"])]
 
 
 def timed(argv, cwd, env, stdin_path=os.devnull, before=None):

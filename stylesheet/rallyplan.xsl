@@ -28,7 +28,8 @@
   <xsl:param name="format" select="'html'"/>
 
   <xsl:variable name="event" select="/*[1]"/>
-  <xsl:variable name="start" select="$event/checks/check[1]"/>
+  <!-- The first list of checks, as rallyplan reads it. -->
+  <xsl:variable name="start" select="$event/checks[1]/check[1]"/>
   <xsl:variable name="with-rows" select="string(number($rows)) != 'NaN'"/>
   <xsl:variable name="row-first" select="number($first-row)"/>
   <xsl:variable name="row-last" select="number($rows)"/>
@@ -332,7 +333,7 @@
        opens="{$opens}" km="{$km-after}" ride="{$ride + $m}" fuel="{$fuel-after}"
        from="{$fuel-from}" next-fuel="{$fuel-after * number(not($has-fuel))}" next-from="{$next-from}"
        lo-clock="{$next-lo-clock}" hi-clock="{$next-hi-clock}" lo-km="{$next-lo-km}" hi-km="{$next-hi-km}"
-       short="{concat(substring-after($label, 'Check '), substring($label, 1, string-length($label) * number(not(starts-with($label, 'Check ')))))}">
+       short="{concat(substring(substring-after($label, 'Check '), 1, string-length($label) * number(starts-with($label, 'Check '))), substring($label, 1, string-length($label) * number(not(starts-with($label, 'Check ')))))}">
       <xsl:copy-of select="$check/*"/>
       <xsl:call-template name="check-warnings">
         <xsl:with-param name="check" select="$check"/>
