@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sheet/sheet_walk.h"
+
 #ifndef RALLYPLAN_DATA_DIR
 #define RALLYPLAN_DATA_DIR "/usr/local/share/rallyplan"
 #endif
@@ -76,19 +78,13 @@ bool ApplyStylesheet(const std::string& stylesheet, const std::string& document,
       return false;
     }
   }
+  // The document is read as the program's own sheet reads it; the stylesheet
+  // may write nothing of its own.
+  xmlDocPtr doc = ReadSheetDocument(document, document_name, err);
+  if (!doc) return false;
   g_errors.clear();
   xmlSetGenericErrorFunc(nullptr, CollectError);
   xsltSetGenericErrorFunc(nullptr, CollectError);
-  // The document is the organiser's text, not a program: no network, no DTD,
-  // no external entities, and the stylesheet may write nothing of its own.
-  // The document is only read, so its short texts may sit inside their nodes.
-  xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()),
-                                document_name.c_str(), nullptr,
-                                XML_PARSE_NONET | XML_PARSE_COMPACT);
-  if (!doc) {
-    *err = "cannot read '" + document_name + "': " + FirstError();
-    return false;
-  }
   xmlDocPtr style_doc = xmlReadFile(stylesheet.c_str(), nullptr, XML_PARSE_NONET);
   if (style_doc && text) UseTextOutput(style_doc);
   xsltStylesheetPtr style = style_doc ? xsltParseStylesheetDoc(style_doc) : nullptr;

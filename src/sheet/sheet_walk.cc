@@ -637,21 +637,31 @@ void CollectError(void*, const char* format, ...) {
   g_errors += text;
 }
 
+xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
+
 }  // namespace
+
+xmlDocPtr ReadSheetDocument(const std::string& document, const std::string& document_name, std::string* err) {
+  g_errors.clear();
+  xmlSetGenericErrorFunc(nullptr, CollectError);
+  // The document is the organiser's text: no network, no DTD, and no external
+  // entity is ever read. Its own entities become their text as a browser
+  // makes them, since a copy of a reference to one would lose it. It is only
+  // read, so its short texts may sit inside their nodes.
+  const xmlExternalEntityLoader loader = xmlGetExternalEntityLoader();
+  xmlSetExternalEntityLoader(RefuseExternalEntity);
+  xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), document_name.c_str(),
+                                nullptr, XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOENT);
+  xmlSetExternalEntityLoader(loader);
+  xmlSetGenericErrorFunc(nullptr, nullptr);
+  if (!doc) *err = "cannot read '" + document_name + "': " + g_errors.substr(0, g_errors.find('\n'));
+  return doc;
+}
 
 bool ReadEventSheet(const std::string& document, const std::string& document_name,
                     const SheetOptions& options, EventSheet* event, std::string* err) {
-  g_errors.clear();
-  xmlSetGenericErrorFunc(nullptr, CollectError);
-  // The document is the organiser's text: no network, no DTD, no external
-  // entities. It is only read, so its short texts may sit inside their nodes.
-  xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), document_name.c_str(),
-                                nullptr, XML_PARSE_NONET | XML_PARSE_COMPACT);
-  xmlSetGenericErrorFunc(nullptr, nullptr);
-  if (!doc) {
-    *err = "cannot read '" + document_name + "': " + g_errors.substr(0, g_errors.find('\n'));
-    return false;
-  }
+  xmlDocPtr doc = ReadSheetDocument(document, document_name, err);
+  if (!doc) return false;
   Xml root = xmlDocGetRootElement(doc);
   Index index;
   index.start = Child(Child(root, "checks"), "check");

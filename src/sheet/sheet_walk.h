@@ -4,6 +4,8 @@
 #ifndef RALLYPLAN_SHEET_SHEET_WALK_H_
 #define RALLYPLAN_SHEET_SHEET_WALK_H_
 
+#include <libxml/tree.h>
+
 #include <string>
 #include <vector>
 
@@ -55,6 +57,11 @@ struct EventSheet {
   std::vector<FuelDumpEntry> fuel_dumps;
   std::vector<TtEntry> tts;
 };
+
+// Parses the document held in `document` (its bytes) as both renderers read
+// it: internal entities replaced by their text, nothing read from outside.
+// Returns the tree, or null with the reason in *err.
+xmlDocPtr ReadSheetDocument(const std::string& document, const std::string& document_name, std::string* err);
 
 // Reads the document held in `document` (its bytes; `document_name` only names
 // it in messages) and walks its checks with the options' limits. Returns false
