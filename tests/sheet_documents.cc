@@ -7,21 +7,29 @@
 const std::vector<std::string> kAwkwardNumbers = {
     "20", "12.5", " 7", "+3", "-4", "2O", "abc", "", "99999999999", "0", "007", "1e3",
     "-0", "2147483647", "2147483648", "-2147483649", "\t9 ", "+", "- 5", "30 km", "1,5",
+    "+-3", "0x1A", "00000000000000000000012", "\xC2\xA0" "7", "\xEF\xBC\x91\xEF\xBC\x92",
+    "\xD9\xA1\xD9\xA2", "NaN", "Infinity", "+0", "9999999999",
 };
 
 const std::vector<std::string> kAwkwardTimes = {
     "8:30", "9:05", "25:70", "x", "", "23:59", "0:00", "00:00", "8.30", " 7:5", "+3:-4",
     "-1:30", "12:", ":30", "24:00", "9:05:07", "99999999999:1", "10:61", "1e1:1", "7 :15",
+    "8: 30", " 8:30", "1:2:3", "\xEF\xBC\x98:30", "08:30 ", "2147483647:2147483647", "-0:-0",
 };
 
 const std::vector<std::string> kAwkwardPositions = {
     "before", "after", "BEFORE", "After", " after ", "befor", "", " ", "both", "bef\xC3\xB6re",
+    "AFTER\xC3\x96", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+    "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+    "\xF0\x9F\x8F\x8D\xF0\x9F\x8F\x8D\xF0\x9F\x8F\x8D\xF0\x9F\x8F\x8D\xF0\x9F\x8F\x8D\xF0\x9F\x8F\x8D"
+    "\xF0\x9F\x8F\x8D\xF0\x9F\x8F\x8D\xF0\x9F\x8F\x8D\xF0\x9F\x8F\x8D\xF0\x9F\x8F\x8D\xF0\x9F\x8F\x8D",
+    "before after", "\xC2\xA0" "before",
 };
 
 const std::vector<std::string> kAwkwardNames = {
     "1", "2", "3", "1 ", " 2", "9", "1a", "", "A", "B", "Juniors", "Check 3", "Start",
     "the start", "\xC3\xA0 \xE2\x82\xAC", "Check", "Check ", "Check  3", "CHECK 3", "Check Check 3",
-    "xCheck 3", "Check\t4",
+    "xCheck 3", "Check\t4", "Check\xC2\xA0" "3", "\xC2\xA0" "1", "1\xC2\xA0",
 };
 
 const std::vector<std::string> kAwkwardTexts = {
