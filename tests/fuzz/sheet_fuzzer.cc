@@ -8,6 +8,7 @@
 // valid XML) and the options.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -95,24 +96,49 @@ std::string Check(FuzzedDataProvider* in, int i) {
   return check + "</check>";
 }
 
+std::string Header(FuzzedDataProvider* in) {
+  std::string header = "<header>" + Field(in, "date", kAwkwardTexts);
+  header += Field(in, "title", kAwkwardTexts);
+  for (int n = in->ConsumeIntegralInRange(0, 3); n > 0; --n) header += Field(in, "series", kAwkwardTexts);
+  return header + "</header>";
+}
+
+std::string Checks(FuzzedDataProvider* in, int most) {
+  std::string checks = "<checks>";
+  if (in->ConsumeIntegralInRange(0, 7) != 0) {
+    checks += "<check>" + Field(in, "open", kAwkwardTimes);
+    checks += Field(in, "location", kAwkwardTexts) + "<number>Start</number></check>";
+  }
+  for (int i = 1, n = in->ConsumeIntegralInRange(0, most); i <= n; ++i) checks += Check(in, i);
+  return checks + "</checks>";
+}
+
+// Returns the document laid out as rallyplan writes it: each element on a line
+// of its own, indented, with CR LF line ends. The texts between elements are
+// blanks, but they are texts all the same.
+std::string Indented(const std::string& document) {
+  std::string out;
+  int depth = 0;
+  for (size_t i = 0; i < document.size(); ++i) {
+    out += document[i];
+    if (document[i] != '>' || i + 1 >= document.size() || document[i + 1] != '<') continue;
+    const bool closing = document[i + 1 + 1] == '/';
+    const bool empty_or_end = document[i - 1] == '/' || document.compare(document.rfind('<', i), 2, "</") == 0;
+    depth += (empty_or_end ? 0 : 1) - (closing ? 1 : 0);
+    out += "\r\n" + std::string(4 * std::max(depth, 0), ' ');
+  }
+  return out;
+}
+
 std::string Document(FuzzedDataProvider* in) {
+  const bool indented = in->ConsumeIntegralInRange(0, 3) == 0;
   std::string document = in->ConsumeBool() ? "<?xml version=\"1.0\" ?>\n" : "";
   const char* root = in->ConsumeIntegralInRange(0, 15) == 0 ? "rally" : "event";
   document += std::string("<") + root + ">";
-  if (in->ConsumeIntegralInRange(0, 7) != 0) {
-    document += "<header>" + Field(in, "date", kAwkwardTexts) + Field(in, "title", kAwkwardTexts);
-    for (int n = in->ConsumeIntegralInRange(0, 3); n > 0; --n) document += Field(in, "series", kAwkwardTexts);
-    document += "</header>";
-  }
-  if (in->ConsumeIntegralInRange(0, 15) != 0) {
-    document += "<checks>";
-    if (in->ConsumeIntegralInRange(0, 7) != 0) {
-      document += "<check>" + Field(in, "open", kAwkwardTimes) + Field(in, "location", kAwkwardTexts) +
-                  "<number>Start</number></check>";
-    }
-    for (int i = 1, n = in->ConsumeIntegralInRange(0, kMaxChecks); i <= n; ++i) document += Check(in, i);
-    document += "</checks>";
-  }
+  if (in->ConsumeIntegralInRange(0, 7) != 0) document += Header(in);
+  if (in->ConsumeIntegralInRange(0, 15) != 0) document += Checks(in, kMaxChecks);
+  // Now and then a second header and list of checks, which are not the event's.
+  if (in->ConsumeIntegralInRange(0, 15) == 0) document += Header(in) + Checks(in, 3);
   for (int n = in->ConsumeIntegralInRange(0, 5); n > 0; --n) {
     document += "<fuel-location>" + Field(in, "fuel", kAwkwardNames) + Field(in, "location", kAwkwardTexts) +
                 "</fuel-location>";
@@ -122,7 +148,8 @@ std::string Document(FuzzedDataProvider* in) {
     for (int k = in->ConsumeIntegralInRange(0, 3); k > 0; --k) document += Field(in, "tt", kAwkwardNames);
     document += Field(in, "location", kAwkwardTexts) + "</tt-location>";
   }
-  return document + "</" + root + ">\n";
+  document += std::string("</") + root + ">\n";
+  return indented ? Indented(document) : document;
 }
 
 // Options the command line would take: a number from the ends of its range,
