@@ -94,6 +94,16 @@ def sheet_text(data):
     return " ".join(" ".join(parts).split())
 
 
+def first_difference(expected, actual):
+    """Where two sheets part: the line, and that line of each, not the whole of both."""
+    at = next((i for i, (x, y) in enumerate(zip(expected, actual)) if x != y), min(len(expected), len(actual)))
+    line = expected[:at].count(b"\n")
+    begin = expected.rfind(b"\n", 0, at) + 1
+    return "first difference at byte %d, line %d (sizes %d and %d)\n  expected: %r\n  actual:   %r" % (
+        at, line + 1, len(expected), len(actual), expected[begin:begin + 240].split(b"\n")[0],
+        actual[begin:begin + 240].split(b"\n")[0])
+
+
 class SheetTest(RallyplanTest):
     def sheet(self, *args):
         result = subprocess.run(SHEET + list(args), cwd=self.folder, stdout=subprocess.PIPE,
@@ -417,22 +427,30 @@ class Safety(SheetTest):
 
 @unittest.skipUnless(ON_WINE and os.path.exists(LINUX_SHEET), "needs the Windows build and the Linux one")
 class SameOnBothPlatforms(SheetTest):
-    def test_same_sheet_text_as_on_linux(self):
+    """rallyplan-sheet.exe makes the very sheet the Linux program makes; the stylesheet through
+    MSXML (--xslt) shows the same text."""
+
+    ACCENTED = "Carri\u00e8re \u0160 \u0420\u0443\u0441\u00a0\u20ac"
+
+    def test_same_sheet_as_on_linux(self):
         self.assertEqual(0, self.run_rallyplan(dozen_check_answers(), "hill.xml").returncode)
-        self.write("rallyplan.xml", SAMPLE.replace(b"Quarry Run", "Carri\u00e8re \u0160 \u0420\u0443\u0441\u00a0\u20ac".encode()))
+        self.write("rallyplan.xml", SAMPLE.replace(b"Quarry Run", self.ACCENTED.encode()))
         for document in ("rallyplan.xml", "hill.xml"):
-            for args in ([], ["--rows", "4", "--late", "30"], ["--csv", "--rows", "2"]):
+            for args in ([], ["--rows", "3", "--late", "30"], ["--csv"], ["--csv", "--rows", "2"]):
                 with self.subTest(document=document, args=args):
                     self.assertEqual(0, self.sheet(*(args + [document, "wine.out"])).returncode)
+                    self.assertEqual(0, self.sheet(*(args + ["--xslt", document, "msxml.out"])).returncode)
                     linux = subprocess.run([LINUX_SHEET] + args + [document, "linux.out"], cwd=self.folder,
                                            stdout=subprocess.DEVNULL)
                     self.assertEqual(0, linux.returncode)
+                    ours, msxml = self.read("wine.out"), self.read("msxml.out")
+                    self.assertTrue(ours == self.read("linux.out"), first_difference(self.read("linux.out"), ours))
                     if "--csv" in args:
-                        self.assertEqual(self.read("linux.out"), self.read("wine.out"))
+                        self.assertTrue(ours == msxml, first_difference(msxml, ours))
                     else:
-                        self.assertEqual(sheet_text(self.read("linux.out")), sheet_text(self.read("wine.out")))
-                    if document == "rallyplan.xml" and "--csv" not in args:
-                        self.assertIn("Carri\u00e8re \u0160 \u0420\u0443\u0441\u00a0\u20ac".encode(), self.read("wine.out"))
+                        self.assertEqual(sheet_text(msxml), sheet_text(ours))
+                        if document == "rallyplan.xml":
+                            self.assertIn(self.ACCENTED.encode(), ours)
 
 
 class Errors(SheetTest):
