@@ -431,6 +431,8 @@ const struct {
     {-1, "-1"},
     {12.5, "12.5"},
     {46.7, "46.7"},
+    {9.3, "9.300000000000001"},
+    {-0.07, "-0.07"},
     {0.1 + 0.2, "0.3"},
     {1.0 / 3, "0.333333333333333"},
     {-2.0 / 3, "-0.666666666666667"},
@@ -444,6 +446,7 @@ const struct {
     {2.1e13, "2.1e+13"},
     {-2.1e13, "-2.1e+13"},
     {1e-5, "0.00001"},
+    {0.000123, "0.000123"},
     {1e-6, "1e-06"},
     {-1.5e-7, "-1.5e-07"},
     {1e21, "1e+21"},
@@ -673,6 +676,13 @@ TEST(XPathNumber, AgainstLibxml2) {
     const double third = i / 3.0;
     ASSERT_EQ(Libxml2Number(tenth), XPathNumber(tenth)) << i;
     ASSERT_EQ(Libxml2Number(third), XPathNumber(third)) << i;
+  }
+  // A few decimals, as most numbers of a sheet have, at every scale.
+  std::mt19937_64 decimals(3);
+  for (int i = 0; i < 100000; ++i) {
+    const int64_t whole = static_cast<int64_t>(decimals() % 2000000000) - 1000000000;
+    const double v = static_cast<double>(whole) / std::pow(10.0, static_cast<double>(i % 8));
+    ASSERT_EQ(Libxml2Number(v), XPathNumber(v)) << whole << " " << i % 8;
   }
   // Any double, and numbers near the edges of the two forms.
   std::mt19937_64 random(11);

@@ -3,41 +3,48 @@
 // saves an html result, so that the sheet is the same whichever builds it.
 #include "sheet/html_tree.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
+// The name of a text node.
+constexpr uint32_t kText = UINT32_MAX;
 // Made with the tree and linked nowhere: the content-type meta that the
 // serializer puts first in head when head has none.
 constexpr uint32_t kMeta = 1;
 constexpr char kMetaContent[] = "text/html; charset=UTF-8";
 
-// How libxml2's table of HTML elements describes an element.
-enum : uint8_t {
+// What the serializer needs to know of a name.
+enum : uint32_t {
+  // As libxml2's table of HTML elements describes an element:
   kKnown = 1,       // in the table at all
   kEmpty = 2,       // written without content or end tag (br, col, meta)
   kInline = 4,      // no line breaks around it
   kSaveEndTag = 8,  // without children only its start tag is written (li)
   kRawText = 16,    // texts inside are written unescaped (script, style)
   kP = 32,          // named p...: no line breaks inside (p, pre, param)
-};
-
-struct Description {
-  const char* name;
-  uint8_t flags;
+  kAnchor = 64,     // a: its name attribute is a URI
+  // As an attribute:
+  kBoolean = 128,  // written as its name alone (nowrap, selected)
+  kUri = 256,      // its value %-escaped as a URI (href, src, action)
+  kNameOfA = 512,  // "name": a URI on an a element
 };
 
 // libxml2's html40ElementTable, in its order, reduced to what the
 // serializer reads of it.
-constexpr uint8_t E = kKnown | kEmpty;
-constexpr uint8_t I = kKnown | kInline;
-constexpr uint8_t B = kKnown;
+struct Description {
+  const char* name;
+  uint32_t flags;
+};
+constexpr uint32_t E = kKnown | kEmpty;
+constexpr uint32_t I = kKnown | kInline;
+constexpr uint32_t B = kKnown;
 constexpr Description kElements[] = {
     {"a", I},          {"abbr", I},       {"acronym", I},  {"address", B},
     {"applet", I},     {"area", E},       {"b", I},        {"base", E},
@@ -66,6 +73,11 @@ constexpr Description kElements[] = {
     {"var", I},
 };
 
+// The attributes written in minimized form.
+const char* const kBooleanAttributes[] = {
+    "checked", "compact", "declare",  "defer",    "disabled", "ismap",   "multiple",
+    "nohref",  "noresize", "noshade", "nowrap",   "readonly", "selected"};
+
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Compares as libxml2's xmlStrcasecmp does: ASCII letters folded.
@@ -78,79 +90,106 @@ int CompareFolded(const char* a, const char* b) {
 
 bool SameFolded(const char* a, const char* b) { return CompareFolded(a, b) == 0; }
 
-// Element names are found in the table whatever their case, as libxml2 finds them.
-uint8_t LookUpFlags(const char* name) {
-  size_t low = 0, high = sizeof kElements / sizeof kElements[0];
-  uint8_t flags = 0;
-  while (low < high) {
-    const size_t mid = (low + high) / 2;
-    const int d = CompareFolded(name, kElements[mid].name);
-    if (d == 0) {
-      flags = kElements[mid].flags;
-      break;
-    }
-    if (d < 0) {
-      high = mid;
-    } else {
-      low = mid + 1;
-    }
+bool SameFolded(const char* a, size_t size, const char* b) {
+  for (size_t i = 0; i < size; ++i, ++b) {
+    if (*b == '\0' || Lower(a[i]) != Lower(*b)) return false;
   }
-  if (SameFolded(name, "script") || SameFolded(name, "style")) flags |= kRawText;
-  if (name[0] == 'p') flags |= kP;
-  return flags;
+  return *b == '\0';
 }
 
-// The flags of the few names a sheet uses, found once each: the names are
-// literals, so one pointer is one name.
-class FlagCache {
- public:
-  uint8_t Of(const char* name) {
-    Slot& slot = slots_[(reinterpret_cast<uintptr_t>(name) >> 2) % kSlots];
-    if (slot.name != name) {
-      slot.name = name;
-      slot.flags = LookUpFlags(name);
-    }
-    return slot.flags;
+// Names are found in libxml2's tables whatever their case, as libxml2 finds them.
+uint32_t LookUpFlags(const char* name) {
+  uint32_t flags = 0;
+  const Description* end = kElements + sizeof kElements / sizeof kElements[0];
+  const Description* found = std::lower_bound(
+      kElements, end, name,
+      [](const Description& d, const char* n) { return CompareFolded(d.name, n) < 0; });
+  if (found != end && SameFolded(found->name, name)) flags = found->flags;
+  if (SameFolded(name, "script") || SameFolded(name, "style")) flags |= kRawText;
+  if (name[0] == 'p') flags |= kP;
+  if (SameFolded(name, "a")) flags |= kAnchor;
+  for (const char* known : kBooleanAttributes) {
+    if (SameFolded(name, known)) flags |= kBoolean;
   }
-
- private:
-  static constexpr size_t kSlots = 251;
-  struct Slot {
-    const char* name = nullptr;
-    uint8_t flags = 0;
-  };
-  Slot slots_[kSlots];
-};
+  if (SameFolded(name, "href") || SameFolded(name, "action") || SameFolded(name, "src")) {
+    flags |= kUri;
+  }
+  if (SameFolded(name, "name")) flags |= kNameOfA;
+  return flags;
+}
 
 // Which bytes of a text need more than copying: markup characters, and the
 // control characters that libxml2 drops.
 struct SpecialBytes {
-  bool text[256] = {};
-  bool attribute[256] = {};
+  bool special[256] = {};
   constexpr SpecialBytes() {
-    for (int c = 0; c < 0x20; ++c) text[c] = attribute[c] = c != '\t' && c != '\n' && c != '\r';
-    text['<'] = text['>'] = text['&'] = true;
-    attribute['<'] = attribute['>'] = attribute['&'] = true;
+    for (int c = 0; c < 0x20; ++c) special[c] = c != '\t' && c != '\n' && c != '\r';
+    special['<'] = special['>'] = special['&'] = true;
   }
 };
 constexpr SpecialBytes kSpecial;
 
-// Appends `text` escaped as libxml2 escapes the text of an html document
-// (xmlEncodeEntitiesReentrant): &, < and > as entities, other bytes of
-// UTF-8 as they are, control characters but tab, LF and CR left out. In an
-// attribute (`attribute`) "<!--...-->" and "&{...}" pass as they are, for
-// server-side includes and HTML 4 script macros.
-void AppendEscaped(const char* text, size_t size, bool attribute, std::string* out) {
-  const bool* special = attribute ? kSpecial.attribute : kSpecial.text;
+// The length of `text` as a C string, as libxslt would hold it.
+size_t CLength(const std::string& text) {
+  const void* nul = memchr(text.data(), '\0', text.size());
+  return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text.data()) : text.size();
+}
+
+// The bytes written so far, in a buffer that grows as needed.
+class Output {
+ public:
+  explicit Output(size_t expected) : bytes_(expected, '\0') {}
+  // Makes room for `size` more bytes and returns where they go.
+  char* Room(size_t size) {
+    if (bytes_.size() - used_ < size) bytes_.resize(std::max(2 * bytes_.size(), used_ + size));
+    return &bytes_[used_];
+  }
+  void Wrote(char* end) { used_ = static_cast<size_t>(end - bytes_.data()); }
+  void Put(const char* text, size_t size) {
+    memcpy(Room(size), text, size);
+    used_ += size;
+  }
+  void Put(char c) {
+    *Room(1) = c;
+    ++used_;
+  }
+  void Put(const std::string& text) { Put(text.data(), text.size()); }
+  size_t Used() const { return used_; }
+  const char* At(size_t at) const { return bytes_.data() + at; }
+  void Cut(size_t size) { used_ = size; }
+  std::string Take() {
+    bytes_.resize(used_);
+    return std::move(bytes_);
+  }
+
+ private:
+  std::string bytes_;
+  size_t used_ = 0;
+};
+
+// Writes `text` escaped as libxml2 escapes the text of an html document
+// (xmlEncodeEntitiesReentrant) from `out` on, and returns its end: &, < and >
+// as entities, other bytes of UTF-8 as they are, control characters but tab,
+// LF and CR left out. In an attribute (`attribute`) "<!--...-->" and
+// "&{...}" pass as they are, for server-side includes and HTML 4 script macros.
+char* Escape(const char* text, size_t size, bool attribute, char* out) {
   const char* end = text + size;
   const char* run = text;
+  auto flush = [&](const char* to) {
+    memcpy(out, run, static_cast<size_t>(to - run));
+    out += to - run;
+  };
+  auto put = [&](const char* entity, size_t length) {
+    memcpy(out, entity, length);
+    out += length;
+  };
   for (const char* at = text; at < end;) {
     const unsigned char c = static_cast<unsigned char>(*at);
-    if (!special[c]) {
+    if (!kSpecial.special[c]) {
       ++at;
       continue;
     }
-    out->append(run, at);
+    flush(at);
     if (c == '<') {
       const char* close = nullptr;
       if (attribute && end - at >= 4 && at[1] == '!' && at[2] == '-' && at[3] == '-') {
@@ -160,24 +199,27 @@ void AppendEscaped(const char* text, size_t size, bool attribute, std::string* o
         }
       }
       if (close) {
-        out->append(at, close + 3);
+        run = at;
         at = close + 3;
+        flush(at);
       } else {
-        out->append("&lt;");
+        put("&lt;", 4);
         ++at;
       }
     } else if (c == '>') {
-      out->append("&gt;");
+      put("&gt;", 4);
       ++at;
     } else if (c == '&') {
-      const char* brace = attribute && end - at >= 2 && at[1] == '{'
-                              ? static_cast<const char*>(memchr(at, '}', end - at))
-                              : nullptr;
+      const char* brace =
+          attribute && end - at >= 2 && at[1] == '{'
+              ? static_cast<const char*>(memchr(at, '}', static_cast<size_t>(end - at)))
+              : nullptr;
       if (brace) {
-        out->append(at, brace + 1);
+        run = at;
         at = brace + 1;
+        flush(at);
       } else {
-        out->append("&amp;");
+        put("&amp;", 5);
         ++at;
       }
     } else {
@@ -185,24 +227,21 @@ void AppendEscaped(const char* text, size_t size, bool attribute, std::string* o
     }
     run = at;
   }
-  out->append(run, end);
+  flush(end);
+  return out;
 }
 
-// The attributes whose values libxml2 writes as URIs, %-escaping what a URI
-// may not hold.
-bool IsUriAttribute(const char* name, const char* element) {
-  return SameFolded(name, "href") || SameFolded(name, "action") || SameFolded(name, "src") ||
-         (SameFolded(name, "name") && SameFolded(element, "a"));
-}
+// The most bytes Escape writes for `size` bytes.
+size_t EscapedRoom(size_t size) { return 5 * size; }
 
 // libxml2's xmlURIEscapeStr with the characters the html serializer keeps.
-void AppendUriEscaped(const std::string& value, std::string* out) {
+void PutUriEscaped(const char* text, size_t size, std::string* out) {
   static const char kHex[] = "0123456789ABCDEF";
-  for (const char ch : value) {
-    const unsigned char c = static_cast<unsigned char>(ch);
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
         (c != 0 && strchr("-_.!~*'()@/:=?;#%&,+<>", c))) {
-      out->push_back(ch);
+      out->push_back(static_cast<char>(c));
     } else {
       out->push_back('%');
       out->push_back(kHex[c >> 4]);
@@ -211,62 +250,49 @@ void AppendUriEscaped(const std::string& value, std::string* out) {
   }
 }
 
-// The attributes written in minimized form, name alone.
-bool IsBooleanAttribute(const char* name) {
-  static const char* const kNames[] = {"checked",  "compact",  "declare", "defer",   "disabled",
-                                       "ismap",    "multiple", "nohref",  "noresize", "noshade",
-                                       "nowrap",   "readonly", "selected"};
-  for (const char* known : kNames) {
-    if (SameFolded(name, known)) return true;
-  }
-  return false;
-}
-
-// Appends ` name="value"` as libxml2 writes an attribute of an html element.
-void AppendAttribute(const char* element, const char* name, const char* value, size_t size,
-                     std::string* out) {
-  out->push_back(' ');
-  out->append(name);
-  if (IsBooleanAttribute(name)) return;
-  out->push_back('=');
-  if (IsUriAttribute(name, element)) {
-    std::string escaped;
-    AppendEscaped(value, size, true, &escaped);
-    const size_t start = escaped.find_first_not_of(" \t\n\r");
-    out->push_back('"');
-    AppendUriEscaped(start == std::string::npos ? std::string() : escaped.substr(start), out);
-    out->push_back('"');
+// Writes ` name="value"` as libxml2 writes an attribute of an html element
+// (`uri`: a value written as a URI).
+void PutAttribute(const char* name, size_t name_size, bool boolean, bool uri, const char* value,
+                  size_t size, Output* out) {
+  out->Put(' ');
+  out->Put(name, name_size);
+  if (boolean) return;
+  out->Put("=\"", 2);
+  if (uri) {
+    // Leading blanks go, then what a URI may not hold is %-escaped; that
+    // leaves no quote.
+    std::string escaped(EscapedRoom(size), '\0');
+    escaped.resize(static_cast<size_t>(Escape(value, size, true, &escaped[0]) - escaped.data()));
+    const size_t start = std::min(escaped.find_first_not_of(" \t\n\r"), escaped.size());
+    std::string written;
+    PutUriEscaped(escaped.data() + start, escaped.size() - start, &written);
+    out->Put(written);
+    out->Put('"');
     return;
   }
-  const size_t at = out->size() + 1;
-  out->push_back('"');
-  AppendEscaped(value, size, true, out);
-  // A double quote in the value: single quotes around it, or with both kinds
-  // inside, double quotes and &quot;.
-  const size_t quote = out->find('"', at);
-  if (quote != std::string::npos) {
-    if (out->find('\'', at) == std::string::npos) {
-      (*out)[at - 1] = '\'';
-      out->push_back('\'');
+  const size_t at = out->Used();
+  out->Wrote(Escape(value, size, true, out->Room(EscapedRoom(size))));
+  if (memchr(value, '"', size)) {
+    // A double quote inside: single quotes around it, or with both kinds
+    // inside, double quotes and &quot;.
+    const std::string inner(out->At(at), out->Used() - at);
+    if (!memchr(value, '\'', size)) {
+      out->Cut(at - 1);
+      out->Put('\'');
+      out->Put(inner);
+      out->Put('\'');
       return;
     }
-    std::string tail = out->substr(quote);
-    out->resize(quote);
-    for (const char c : tail) {
+    out->Cut(at);
+    for (const char c : inner) {
       if (c == '"') {
-        out->append("&quot;");
+        out->Put("&quot;", 6);
       } else {
-        out->push_back(c);
+        out->Put(c);
       }
     }
   }
-  out->push_back('"');
-}
-
-// The length of `text` as a C string, as libxslt would hold it.
-size_t CLength(const std::string& text) {
-  const void* nul = memchr(text.data(), '\0', text.size());
-  return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text.data()) : text.size();
+  out->Put('"');
 }
 
 }  // namespace
@@ -282,16 +308,37 @@ struct HtmlTree::MetaFix {
 };
 
 HtmlTree::HtmlTree() {
-  items_.push_back({nullptr, kNone, kNone, kNone, kNone, kNone, kNone});
-  items_.push_back({"meta", kNone, kNone, kNone, kNone, kNone, kNone});
+  texts_.reserve(4096);
+  items_.push_back({kText, kNone, kNone, kNone, kNone, kNone});
+  items_.push_back({Intern("meta"), kNone, kNone, kNone, kNone, kNone});
   Set(kMeta, "http-equiv", "Content-Type");
   Set(kMeta, "content", kMetaContent);
 }
 
-uint32_t HtmlTree::Append(uint32_t parent, const char* name) {
-  assert(parent < items_.size() && (parent == kDocument || items_[parent].name));
+uint32_t HtmlTree::Intern(const char* name) {
+  // Literals sit a few bytes apart: every bit of the address counts.
+  const uint64_t address = reinterpret_cast<uintptr_t>(name);
+  Slot& slot = slots_[(address * 0x9E3779B97F4A7C15u) >> 57];
+  if (slot.text == name) return slot.name;
+  // One entry for each spelling, wherever its literal lives, so that a name
+  // is one number.
+  uint32_t found = kNone;
+  for (uint32_t n = 0; n < names_.size() && found == kNone; ++n) {
+    if (strcmp(names_[n].text, name) == 0) found = n;
+  }
+  if (found == kNone) {
+    found = static_cast<uint32_t>(names_.size());
+    names_.push_back({name, static_cast<uint32_t>(strlen(name)), LookUpFlags(name)});
+  }
+  slot.text = name;
+  slot.name = found;
+  return found;
+}
+
+uint32_t HtmlTree::Append(uint32_t parent, uint32_t name) {
+  assert(parent < items_.size() && (parent == kDocument || items_[parent].name != kText));
   const uint32_t node = static_cast<uint32_t>(items_.size());
-  items_.push_back({name, parent, kNone, kNone, kNone, kNone, kNone});
+  items_.push_back({name, kNone, kNone, kNone, kNone, kNone});
   Item& p = items_[parent];
   if (p.last_child == kNone) {
     p.first_child = node;
@@ -303,26 +350,28 @@ uint32_t HtmlTree::Append(uint32_t parent, const char* name) {
 }
 
 HtmlTree::Node HtmlTree::Add(Node parent, const char* name) {
-  markup_size_ += 2 * strlen(name) + 6;
-  return Append(static_cast<uint32_t>(parent), name);
+  const uint32_t n = Intern(name);
+  markup_size_ += 2 * names_[n].size + 6;
+  return Append(static_cast<uint32_t>(parent), n);
 }
 
 void HtmlTree::Set(Node element, const char* name, const std::string& value) {
-  assert(element < items_.size() && items_[element].name);
+  assert(element < items_.size() && element != kDocument && items_[element].name != kText);
+  const uint32_t n = Intern(name);
   const size_t size = CLength(value);
   const uint32_t offset = static_cast<uint32_t>(texts_.size());
   texts_.append(value, 0, size);
   Item& item = items_[element];
   for (uint32_t a = item.first; a != kNone; a = attributes_[a].next) {
-    if (strcmp(attributes_[a].name, name) == 0) {
+    if (attributes_[a].name == n) {
       attributes_[a].offset = offset;
       attributes_[a].size = static_cast<uint32_t>(size);
       return;
     }
   }
-  markup_size_ += strlen(name) + 4;
+  markup_size_ += names_[n].size + 4;
   const uint32_t attribute = static_cast<uint32_t>(attributes_.size());
-  attributes_.push_back({name, offset, static_cast<uint32_t>(size), kNone});
+  attributes_.push_back({n, offset, static_cast<uint32_t>(size), kNone});
   if (item.last == kNone) {
     item.first = attribute;
   } else {
@@ -332,10 +381,11 @@ void HtmlTree::Set(Node element, const char* name, const std::string& value) {
 }
 
 void HtmlTree::Text(Node parent, const std::string& text) {
+  assert(parent < items_.size() && (parent == kDocument || items_[parent].name != kText));
   const size_t size = CLength(text);
   if (size == 0) return;
   const uint32_t last = items_[parent].last_child;
-  if (last != kNone && !items_[last].name) {
+  if (last != kNone && items_[last].name == kText) {
     Item& merged = items_[last];
     if (merged.first + merged.last != texts_.size()) {
       // Bytes were stored since: move the text to the end so that it grows in place.
@@ -347,7 +397,7 @@ void HtmlTree::Text(Node parent, const std::string& text) {
     merged.last += static_cast<uint32_t>(size);
     return;
   }
-  const uint32_t node = Append(static_cast<uint32_t>(parent), nullptr);
+  const uint32_t node = Append(static_cast<uint32_t>(parent), kText);
   items_[node].first = static_cast<uint32_t>(texts_.size());
   items_[node].last = static_cast<uint32_t>(size);
   texts_.append(text, 0, size);
@@ -358,29 +408,33 @@ void HtmlTree::Text(Node parent, const std::string& text) {
 HtmlTree::MetaFix HtmlTree::FindMetaFix() const {
   MetaFix fix;
   auto is = [&](uint32_t node, const char* name) {
-    return items_[node].name && SameFolded(items_[node].name, name);
+    return items_[node].name != kText && SameFolded(names_[items_[node].name].text, name);
   };
   uint32_t head = kNone;
   uint32_t cur = items_[kDocument].first_child;
   bool at_meta = false;
-  while (cur != kNone && !at_meta) {
+  while (cur != kNone) {
     if (is(cur, "html")) break;
     if (is(cur, "head")) {
       head = cur;
       break;
     }
-    if (is(cur, "meta")) at_meta = true;
-    if (!at_meta) cur = items_[cur].next;
+    if (is(cur, "meta")) {
+      at_meta = true;
+      break;
+    }
+    cur = items_[cur].next;
   }
   if (cur == kNone) return fix;
   if (!at_meta && head == kNone) {
-    for (cur = items_[cur].first_child; cur != kNone; cur = items_[cur].next) {
+    const uint32_t html = cur;
+    for (cur = items_[html].first_child; cur != kNone; cur = items_[cur].next) {
       if (is(cur, "head")) {
         head = cur;
         break;
       }
       if (is(cur, "meta")) {
-        head = items_[cur].parent;
+        head = html;
         at_meta = true;
         break;
       }
@@ -400,10 +454,11 @@ HtmlTree::MetaFix HtmlTree::FindMetaFix() const {
     uint32_t content = kNone;
     for (uint32_t a = items_[cur].first; a != kNone; a = attributes_[a].next) {
       const Attribute& attribute = attributes_[a];
-      const std::string value(texts_, attribute.offset, attribute.size);
-      if (SameFolded(attribute.name, "http-equiv") && SameFolded(value.c_str(), "Content-Type")) {
+      const char* name = names_[attribute.name].text;
+      if (SameFolded(name, "http-equiv") &&
+          SameFolded(texts_.data() + attribute.offset, attribute.size, "Content-Type")) {
         http = true;
-      } else if (SameFolded(attribute.name, "content")) {
+      } else if (SameFolded(name, "content")) {
         content = a;
       }
       if (http && content != kNone) break;
@@ -416,7 +471,7 @@ HtmlTree::MetaFix HtmlTree::FindMetaFix() const {
       fix.meta = cur;
       // Set by its exact name: a "CONTENT" found above gets a "content" beside it.
       for (uint32_t a = items_[cur].first; a != kNone; a = attributes_[a].next) {
-        if (strcmp(attributes_[a].name, "content") == 0) {
+        if (strcmp(names_[attributes_[a].name].text, "content") == 0) {
           fix.content = a;
           break;
         }
@@ -436,70 +491,67 @@ std::string HtmlTree::Html() const {
     return n == fix.head && items_[n].last_child == kNone ? kMeta : items_[n].last_child;
   };
   auto next = [&](uint32_t n) { return n == kMeta ? items_[fix.head].first_child : items_[n].next; };
-  auto parent_of = [&](uint32_t n) { return n == kMeta ? fix.head : items_[n].parent; };
-  auto is_text = [&](uint32_t n) { return !items_[n].name; };
+  auto is_text = [&](uint32_t n) { return items_[n].name == kText; };
+  auto flags = [&](uint32_t n) { return names_[items_[n].name].flags; };
 
   uint32_t cur = first(kDocument);
-  uint32_t parent = kDocument;
   // libxslt saves an empty result as no bytes at all, without even the doctype.
   if (cur == kNone) return std::string();
-  std::string out;
-  out.reserve(texts_.size() + texts_.size() / 8 + markup_size_ + 256);
-  out.append("<!DOCTYPE html>\n");
-  FlagCache cache;
-  // libxml2's walk: the document's name is null, so none of the line breaks
-  // that look at the parent's name are written at its top level.
-  auto parent_named_p = [&](uint32_t p) {
-    return p == kDocument || (cache.Of(items_[p].name) & kP) != 0;
+  Output out(texts_.size() + texts_.size() / 8 + markup_size_ + 256);
+  out.Put("<!DOCTYPE html>\n", 16);
+  // The elements open around `cur`, the document first. Its name is null in
+  // libxml2, so none of the line breaks that look at the parent's name are
+  // written at the top level.
+  std::vector<uint32_t> open = {kDocument};
+  auto parent_named_p = [&] {
+    return open.back() == kDocument || (flags(open.back()) & kP) != 0;
   };
   for (;;) {
     const Item& item = items_[cur];
-    if (!item.name) {
+    if (item.name == kText) {
       const char* text = texts_.data() + item.first;
-      if (parent != kDocument && (cache.Of(items_[parent].name) & kRawText)) {
-        out.append(text, item.last);
+      if (open.back() != kDocument && (flags(open.back()) & kRawText)) {
+        out.Put(text, item.last);
       } else {
-        AppendEscaped(text, item.last, false, &out);
+        out.Wrote(Escape(text, item.last, false, out.Room(EscapedRoom(item.last))));
       }
     } else {
-      const uint8_t flags = cache.Of(item.name);
-      out.push_back('<');
-      out.append(item.name);
+      const Name& name = names_[item.name];
+      out.Put('<');
+      out.Put(name.text, name.size);
       for (uint32_t a = item.first; a != kNone; a = attributes_[a].next) {
-        const Attribute& attribute = attributes_[a];
-        if (cur == fix.meta && a == fix.content) {
-          AppendAttribute(item.name, attribute.name, kMetaContent, sizeof kMetaContent - 1, &out);
-        } else {
-          AppendAttribute(item.name, attribute.name, texts_.data() + attribute.offset,
-                          attribute.size, &out);
-        }
+        const Name& attribute = names_[attributes_[a].name];
+        const bool fixed = cur == fix.meta && a == fix.content;
+        PutAttribute(attribute.text, attribute.size, attribute.flags & kBoolean,
+                     (attribute.flags & kUri) ||
+                         ((attribute.flags & kNameOfA) && (name.flags & kAnchor)),
+                     fixed ? kMetaContent : texts_.data() + attributes_[a].offset,
+                     fixed ? sizeof kMetaContent - 1 : attributes_[a].size, &out);
       }
       if (cur == fix.meta && fix.content == kNone) {
-        AppendAttribute(item.name, "content", kMetaContent, sizeof kMetaContent - 1, &out);
+        PutAttribute("content", 7, false, false, kMetaContent, sizeof kMetaContent - 1, &out);
       }
-      const bool block = (flags & kKnown) && !(flags & kInline);
-      if (flags & kEmpty) {
-        out.push_back('>');  // and its children, if any, are never written
+      const bool block = (name.flags & kKnown) && !(name.flags & kInline);
+      if (name.flags & kEmpty) {
+        out.Put('>');  // and its children, if any, are never written
       } else if (first(cur) == kNone) {
-        if (flags & kSaveEndTag) {
-          out.push_back('>');
+        if (name.flags & kSaveEndTag) {
+          out.Put('>');
         } else {
-          out.append("></");
-          out.append(item.name);
-          out.push_back('>');
+          out.Put("></", 3);
+          out.Put(name.text, name.size);
+          out.Put('>');
         }
       } else {
-        out.push_back('>');
+        out.Put('>');
         const uint32_t child = first(cur);
-        if (block && !is_text(child) && child != last(cur) && !(flags & kP)) out.push_back('\n');
-        parent = cur;
+        if (block && !is_text(child) && child != last(cur) && !(name.flags & kP)) out.Put('\n');
+        open.push_back(cur);
         cur = child;
         continue;
       }
       const uint32_t after = next(cur);
-      if (block && after != kNone && !is_text(after) && !parent_named_p(parent)) {
-        out.push_back('\n');
-      }
+      if (block && after != kNone && !is_text(after) && !parent_named_p()) out.Put('\n');
     }
     // Up to the next sibling, closing the elements left on the way.
     for (;;) {
@@ -508,24 +560,21 @@ std::string HtmlTree::Html() const {
         cur = after;
         break;
       }
-      cur = parent;
+      cur = open.back();
+      open.pop_back();
       if (cur == kDocument) {
-        out.push_back('\n');
-        return out;
+        out.Put('\n');
+        return out.Take();
       }
-      parent = parent_of(cur);
-      const char* name = items_[cur].name;
-      const uint8_t flags = cache.Of(name);
-      const bool block = (flags & kKnown) && !(flags & kInline);
-      if (block && !is_text(last(cur)) && first(cur) != last(cur) && !(flags & kP)) {
-        out.push_back('\n');
+      const Name& name = names_[items_[cur].name];
+      const bool block = (name.flags & kKnown) && !(name.flags & kInline);
+      if (block && !is_text(last(cur)) && first(cur) != last(cur) && !(name.flags & kP)) {
+        out.Put('\n');
       }
-      out.append("</");
-      out.append(name);
-      out.push_back('>');
-      if (block && next(cur) != kNone && !is_text(next(cur)) && !parent_named_p(parent)) {
-        out.push_back('\n');
-      }
+      out.Put("</", 2);
+      out.Put(name.text, name.size);
+      out.Put('>');
+      if (block && next(cur) != kNone && !is_text(next(cur)) && !parent_named_p()) out.Put('\n');
     }
   }
 }
@@ -541,24 +590,52 @@ std::string XPathNumber(double value) {
   // the digits come from to_chars, which rounds the same on every platform.
   constexpr int kDigits = 15;
   char work[64];
-  std::to_chars_result made;
+  char* end;
   const double magnitude = std::fabs(value);
   if (magnitude > 1e9 || magnitude < 1e-5) {
-    made = std::to_chars(work, work + sizeof work, value, std::chars_format::scientific,
-                         kDigits - 1);
+    end = std::to_chars(work, work + sizeof work, value, std::chars_format::scientific,
+                        kDigits - 1)
+              .ptr;
   } else {
     const int integer_place = static_cast<int>(std::log10(magnitude));
-    const int fraction_place =
-        integer_place > 0 ? kDigits - integer_place - 1 : kDigits - integer_place;
-    made = std::to_chars(work, work + sizeof work, value, std::chars_format::fixed,
-                         fraction_place);
+    const int places = integer_place > 0 ? kDigits - integer_place - 1 : kDigits - integer_place;
+    // Most numbers of a sheet have a few decimals, n / 10^d for a small d: when
+    // `places` decimals are finer than the double's precision, rounding to
+    // them gives n / 10^d itself, and it is written at once.
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    // The double's precision is finer than magnitude * 2^-52.
+    if (magnitude * kPowers[places] * 2.220446049250313e-16 < 0.5) {
+      for (int d = 1; d <= 6 && d <= places; ++d) {
+        const double scaled = static_cast<double>(static_cast<int64_t>(magnitude * kPowers[d] + 0.5));
+        if (scaled / kPowers[d] != magnitude) continue;
+        char digits[24];
+        char* digits_end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(scaled)).ptr;
+        const int length = static_cast<int>(digits_end - digits);
+        std::string text = value < 0 ? "-" : "";
+        if (length <= d) {
+          text += "0.";
+          text.append(static_cast<size_t>(d - length), '0');
+          text.append(digits, digits_end);
+        } else {
+          text.append(digits, digits_end - d);
+          text += '.';
+          text.append(digits_end - d, digits_end);
+        }
+        return text;
+      }
+    }
+    end = std::to_chars(work, work + sizeof work, value, std::chars_format::fixed, places).ptr;
   }
-  std::string text(work, made.ptr);
   // The fraction's trailing zeros go, and its point with them when nothing is left.
-  const size_t exponent = text.find('e');
-  const size_t fraction_end = exponent == std::string::npos ? text.size() : exponent;
-  size_t keep = text.find_last_not_of('0', fraction_end - 1);
-  if (text[keep] != '.') ++keep;
-  text.erase(keep, fraction_end - keep);
+  char* exponent = static_cast<char*>(memchr(work, 'e', static_cast<size_t>(end - work)));
+  char* fraction_end = exponent ? exponent : end;
+  char* keep = fraction_end;
+  while (keep[-1] == '0') --keep;
+  if (keep[-1] == '.') --keep;
+  std::string text(work, keep);
+  text.append(fraction_end, end);
   return text;
 }

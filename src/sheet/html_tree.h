@@ -29,8 +29,7 @@ class HtmlTree {
 
  private:
   struct Item {
-    const char* name;  // null for a text
-    uint32_t parent;
+    uint32_t name;  // in names_, or kText
     uint32_t first_child;
     uint32_t last_child;
     uint32_t next;
@@ -39,18 +38,55 @@ class HtmlTree {
     uint32_t last;
   };
   struct Attribute {
-    const char* name;
+    uint32_t name;  // in names_
     uint32_t offset;  // the value's bytes in texts_
     uint32_t size;
     uint32_t next;
   };
+  // An element or attribute name, once for each spelling, with what the
+  // serializer needs to know of it.
+  struct Name {
+    const char* text;
+    uint32_t size;
+    uint32_t flags;
+  };
+  struct Slot {
+    const char* text = nullptr;
+    uint32_t name = 0;
+  };
+  // The nodes, in blocks that never move: a large tree is written into
+  // memory once, not copied again and again as it grows.
+  class Items {
+   public:
+    Item& operator[](size_t n) { return blocks_[n >> kBits][n & kMask]; }
+    const Item& operator[](size_t n) const { return blocks_[n >> kBits][n & kMask]; }
+    size_t size() const { return size_; }
+    void push_back(const Item& item) {
+      if ((size_ & kMask) == 0) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(kMask + 1);
+      }
+      blocks_.back().push_back(item);
+      ++size_;
+    }
+
+   private:
+    static constexpr size_t kBits = 13;
+    static constexpr size_t kMask = (size_t{1} << kBits) - 1;
+    std::vector<std::vector<Item>> blocks_;
+    size_t size_ = 0;
+  };
   struct MetaFix;
 
-  uint32_t Append(uint32_t parent, const char* name);
+  uint32_t Intern(const char* name);
+  uint32_t Append(uint32_t parent, uint32_t name);
   MetaFix FindMetaFix() const;
 
-  std::vector<Item> items_;
+  Items items_;
   std::vector<Attribute> attributes_;
+  std::vector<Name> names_;
+  // The names by the address of their literal, so that most are found at once.
+  Slot slots_[128];
   // Every text and attribute value, one after another.
   std::string texts_;
   // About how many bytes the markup takes, to reserve the output at once.
