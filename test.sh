@@ -86,13 +86,16 @@ fuzz() {
     echo "(log: $log; the input that failed is in build-fuzz/)"
     exit 1
   fi
+  # A fuzzer run in processes of its own reports its count in its last status line.
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+  [ -n "$runs" ] || runs="$(sed -n 's/^#\([0-9]*\): .*/\1/p' "$log" | tail -n 1)"
 }
 # The time split between the two; the stored plans seed the sheet's as raw documents.
 fuzz wizard_fuzzer $(((fuzz_seconds + 1) / 2)) tests/fuzz/seeds
 wizard_runs="$runs"
-# (0 seconds would be no limit at all.)
-fuzz sheet_fuzzer $((fuzz_seconds > 1 ? fuzz_seconds / 2 : 1)) tests/fuzz/sheet-seeds tests/plans
+# The sheet's is slow, both renderers and the XSLT engine running on every input, so it
+# runs on every core. (0 seconds would be no limit at all.)
+fuzz sheet_fuzzer $((fuzz_seconds > 1 ? fuzz_seconds / 2 : 1)) -fork="$jobs" tests/fuzz/sheet-seeds tests/plans
 end "$wizard_runs and $runs runs, "
 
 begin "the Windows build under Wine, its zip"
