@@ -45,7 +45,9 @@ class Recipe {
   void Set(Node element, const char* name, const std::string& value) {
     calls_.push_back({kSet, element, name, value});
   }
-  void Text(Node parent, const std::string& text) { calls_.push_back({kText, parent, nullptr, text}); }
+  void Text(Node parent, const std::string& text) {
+    calls_.push_back({kText, parent, nullptr, text});
+  }
 
   enum Kind { kAdd, kSet, kText };
   struct Call {
@@ -62,14 +64,19 @@ class Recipe {
   size_t elements_ = 0;
 };
 
-std::string ThroughHtmlTree(const Recipe& recipe) {
-  HtmlTree tree;
+// Builds the tree in *tree.
+void Replay(const Recipe& recipe, HtmlTree* tree) {
   std::vector<HtmlTree::Node> nodes = {HtmlTree::kDocument};
   for (const Recipe::Call& call : recipe.Calls()) {
-    if (call.kind == Recipe::kAdd) nodes.push_back(tree.Add(nodes[call.node], call.name));
-    if (call.kind == Recipe::kSet) tree.Set(nodes[call.node], call.name, call.value);
-    if (call.kind == Recipe::kText) tree.Text(nodes[call.node], call.value);
+    if (call.kind == Recipe::kAdd) nodes.push_back(tree->Add(nodes[call.node], call.name));
+    if (call.kind == Recipe::kSet) tree->Set(nodes[call.node], call.name, call.value);
+    if (call.kind == Recipe::kText) tree->Text(nodes[call.node], call.value);
   }
+}
+
+std::string ThroughHtmlTree(const Recipe& recipe) {
+  HtmlTree tree;
+  Replay(recipe, &tree);
   return tree.Html();
 }
 
@@ -394,12 +401,7 @@ TEST(HtmlTree, WrittenTwiceTheSame) {
     Recipe recipe;
     c.build(recipe);
     HtmlTree tree;
-    std::vector<HtmlTree::Node> nodes = {HtmlTree::kDocument};
-    for (const Recipe::Call& call : recipe.Calls()) {
-      if (call.kind == Recipe::kAdd) nodes.push_back(tree.Add(nodes[call.node], call.name));
-      if (call.kind == Recipe::kSet) tree.Set(nodes[call.node], call.name, call.value);
-      if (call.kind == Recipe::kText) tree.Text(nodes[call.node], call.value);
-    }
+    Replay(recipe, &tree);
     const std::string once = tree.Html();
     EXPECT_EQ(once, tree.Html()) << c.name;
   }
@@ -474,7 +476,8 @@ std::string ThroughLibxml2(const Recipe& recipe) {
   for (const Recipe::Call& call : recipe.Calls()) {
     const xmlChar* value = BAD_CAST call.value.c_str();
     if (call.kind == Recipe::kAdd) {
-      nodes.push_back(xmlAddChild(nodes[call.node], xmlNewDocNode(doc, nullptr, BAD_CAST call.name, nullptr)));
+      xmlNodePtr element = xmlNewDocNode(doc, nullptr, BAD_CAST call.name, nullptr);
+      nodes.push_back(xmlAddChild(nodes[call.node], element));
     } else if (call.kind == Recipe::kSet) {
       xmlSetProp(nodes[call.node], BAD_CAST call.name, value);
     } else if (*value) {
@@ -527,44 +530,36 @@ std::string XmlEscaped(const std::string& text, bool attribute) {
 // The tree as a stylesheet's template that builds it: literal result
 // elements, xsl:attribute, and xsl:text or xsl:value-of in turn for texts.
 std::string Stylesheet(const Recipe& recipe) {
+  // Each node's attributes, then its content: markup, or an element added.
   struct Element {
-    std::string open, attributes, content;
+    std::string name, attributes;
+    std::vector<std::pair<size_t, std::string>> content;
   };
   std::vector<Element> elements(recipe.Elements() + 1);
-  std::vector<size_t> parents(recipe.Elements() + 1, 0);
   size_t added = 0;
   int texts = 0;
   for (const Recipe::Call& call : recipe.Calls()) {
+    Element& element = elements[call.node];
     if (call.kind == Recipe::kAdd) {
-      elements[++added].open = call.name;
-      parents[added] = call.node;
-      // Placeholder, filled in below once the children are known.
-      elements[call.node].content += "\x01" + std::to_string(added) + "\x02";
+      elements[++added].name = call.name;
+      element.content.push_back({added, ""});
     } else if (call.kind == Recipe::kSet) {
-      elements[call.node].attributes += std::string("<xsl:attribute name=\"") + call.name +
-                                        "\"><xsl:text>" + XmlEscaped(call.value, false) +
-                                        "</xsl:text></xsl:attribute>";
+      element.attributes += std::string("<xsl:attribute name=\"") + call.name + "\"><xsl:text>" +
+                            XmlEscaped(call.value, false) + "</xsl:text></xsl:attribute>";
     } else if (++texts % 2 == 0 && call.value.find('\'') == std::string::npos) {
-      elements[call.node].content +=
-          "<xsl:value-of select=\"'" + XmlEscaped(call.value, true) + "'\"/>";
+      element.content.push_back(
+          {0, "<xsl:value-of select=\"'" + XmlEscaped(call.value, true) + "'\"/>"});
     } else {
-      elements[call.node].content += "<xsl:text>" + XmlEscaped(call.value, false) + "</xsl:text>";
+      element.content.push_back({0, "<xsl:text>" + XmlEscaped(call.value, false) + "</xsl:text>"});
     }
   }
   std::function<std::string(size_t)> markup = [&](size_t n) {
     std::string inner = elements[n].attributes;
-    const std::string& content = elements[n].content;
-    for (size_t at = 0; at < content.size();) {
-      if (content[at] == '\x01') {
-        const size_t end = content.find('\x02', at);
-        inner += markup(std::stoul(content.substr(at + 1, end - at - 1)));
-        at = end + 1;
-      } else {
-        inner += content[at++];
-      }
+    for (const auto& part : elements[n].content) {
+      inner += part.first ? markup(part.first) : part.second;
     }
     if (n == 0) return inner;
-    return "<" + elements[n].open + ">" + inner + "</" + elements[n].open + ">";
+    return "<" + elements[n].name + ">" + inner + "</" + elements[n].name + ">";
   };
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"

@@ -490,7 +490,9 @@ std::string HtmlTree::Html() const {
   auto last = [&](uint32_t n) {
     return n == fix.head && items_[n].last_child == kNone ? kMeta : items_[n].last_child;
   };
-  auto next = [&](uint32_t n) { return n == kMeta ? items_[fix.head].first_child : items_[n].next; };
+  auto next = [&](uint32_t n) {
+    return n == kMeta ? items_[fix.head].first_child : items_[n].next;
+  };
   auto is_text = [&](uint32_t n) { return items_[n].name == kText; };
   auto flags = [&](uint32_t n) { return names_[items_[n].name].flags; };
 
@@ -608,7 +610,8 @@ std::string XPathNumber(double value) {
     // The double's precision is finer than magnitude * 2^-52.
     if (magnitude * kPowers[places] * 2.220446049250313e-16 < 0.5) {
       for (int d = 1; d <= 6 && d <= places; ++d) {
-        const double scaled = static_cast<double>(static_cast<int64_t>(magnitude * kPowers[d] + 0.5));
+        const double scaled =
+            static_cast<double>(static_cast<int64_t>(magnitude * kPowers[d] + 0.5));
         if (scaled / kPowers[d] != magnitude) continue;
         char digits[24];
         char* digits_end =
