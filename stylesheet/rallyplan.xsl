@@ -145,8 +145,8 @@
   </xsl:template>
 
   <!-- Minutes after midnight for a time "hh:mm" read as rallyplan reads a start
-       time (hour digits, a colon, minute digits; 25:10 and 10:75 roll over);
-       empty when the text is not in that form. -->
+       time (hour digits, a colon, minute digits; 25:10 and 10:75 roll over into
+       the day, as rallyplan rolls them); empty when the text is not in that form. -->
   <xsl:template name="clock">
     <xsl:param name="text"/>
     <xsl:variable name="hour">
@@ -160,7 +160,7 @@
       <xsl:if test="$minute != ''">
         <xsl:variable name="h"><xsl:call-template name="prefix-value"><xsl:with-param name="prefix" select="$hour"/></xsl:call-template></xsl:variable>
         <xsl:variable name="m"><xsl:call-template name="prefix-value"><xsl:with-param name="prefix" select="$minute"/></xsl:call-template></xsl:variable>
-        <xsl:value-of select="$h * 60 + $m"/>
+        <xsl:value-of select="((($h * 60 + $m) mod 1440) + 1440) mod 1440"/>
       </xsl:if>
     </xsl:if>
   </xsl:template>
@@ -303,7 +303,7 @@
     <xsl:variable name="o-read">
       <xsl:if test="not($o-plain)"><xsl:call-template name="clock"><xsl:with-param name="text" select="$ot"/></xsl:call-template></xsl:if>
     </xsl:variable>
-    <xsl:variable name="stored" select="concat(substring(number(substring-before($ot, ':')) * 60 + number(substring-after($ot, ':')), 1, 99 * number($o-plain)), $o-read)"/>
+    <xsl:variable name="stored" select="concat(substring((((number(substring-before($ot, ':')) * 60 + number(substring-after($ot, ':'))) mod 1440) + 1440) mod 1440, 1, 99 * number($o-plain)), $o-read)"/>
     <xsl:variable name="has-stored" select="$stored != ''"/>
 
     <!-- Ride minutes as rallyplan computes them: (distance / speed) * 60 + 0.5

@@ -209,6 +209,10 @@ double PrefixValue(const std::string& prefix) {
 
 double Atoi(const std::string& text) { return PrefixValue(NumberPrefix(text)); }
 
+// A time read from the document rolled over into the day, as rallyplan rolls
+// it: an hour of 99999999999 would leave fractions of a minute on the sheet.
+double DayMinutes(double minutes) { return fmod(fmod(minutes, 1440) + 1440, 1440); }
+
 // Minutes after midnight for "hh:mm" as rallyplan reads a start time, as text;
 // empty when the text is not in that form.
 std::string ClockValue(const std::string& text) {
@@ -218,7 +222,7 @@ std::string ClockValue(const std::string& text) {
   if (rest.empty() || rest[0] != ':') return "";
   const std::string minute = NumberPrefix(rest.substr(1));
   if (minute.empty()) return "";
-  return Text(PrefixValue(hour) * 60 + PrefixValue(minute));
+  return Text(DayMinutes(PrefixValue(hour) * 60 + PrefixValue(minute)));
 }
 
 // Ride minutes as the stylesheet's ride-minutes template gives them.
@@ -494,7 +498,7 @@ std::string StoredOpening(const std::string& ot) {
   const size_t colon = ot.find(':');
   const bool plain = colons == 1 && !others && Characters(ot) < 12 && colon != 0 && colon + 1 < ot.size();
   if (!plain) return ClockValue(ot);
-  return Text(StringNumber(ot.substr(0, colon)) * 60 + StringNumber(ot.substr(colon + 1)));
+  return Text(DayMinutes(StringNumber(ot.substr(0, colon)) * 60 + StringNumber(ot.substr(colon + 1))));
 }
 
 // The record of one check from the state before it; moves the state on.
