@@ -111,10 +111,11 @@ bool StreamOf(const std::string& bytes, IStream** stream) {
 }
 
 // Parses `bytes` into a new DOM of class `clsid` that never resolves a DTD or
-// an external entity. A stylesheet keeps its white space: without it MSXML
-// drops the blanks and line ends of xsl:text. Returns false with the reason in *err.
-bool LoadDom(const CLSID& clsid, const std::string& bytes, bool keep_white_space,
-             IXMLDOMDocument2** doc, std::string* err) {
+// an external entity. White space is kept, as libxml2 keeps it: without it
+// MSXML drops the blanks and line ends of xsl:text, and a document's text that
+// is only blanks or begins with a tab. Returns false with the reason in *err.
+bool LoadDom(const CLSID& clsid, const std::string& bytes, IXMLDOMDocument2** doc,
+             std::string* err) {
   HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, kIidDomDocument2,
                                 reinterpret_cast<void**>(doc));
   if (FAILED(hr)) {
@@ -124,7 +125,7 @@ bool LoadDom(const CLSID& clsid, const std::string& bytes, bool keep_white_space
   (*doc)->put_async(VARIANT_FALSE);
   (*doc)->put_resolveExternals(VARIANT_FALSE);
   (*doc)->put_validateOnParse(VARIANT_FALSE);
-  (*doc)->put_preserveWhiteSpace(keep_white_space ? VARIANT_TRUE : VARIANT_FALSE);
+  (*doc)->put_preserveWhiteSpace(VARIANT_TRUE);
   SetProperty(*doc, L"ProhibitDTD", Bool(true));
   Held<IStream> stream;
   if (!StreamOf(bytes, &stream.p)) {
@@ -264,10 +265,10 @@ bool ApplyStylesheet(const std::string& stylesheet, const std::string& document,
   {
     Held<IXMLDOMDocument2> doc, style;
     std::string why;
-    ok = LoadDom(kDomDocument60, document, false, &doc.p, &why);
+    ok = LoadDom(kDomDocument60, document, &doc.p, &why);
     if (!ok) {
       *err = "cannot read '" + document_name + "': " + why;
-    } else if (!(ok = LoadDom(kFreeThreadedDomDocument60, style_bytes, true, &style.p, &why))) {
+    } else if (!(ok = LoadDom(kFreeThreadedDomDocument60, style_bytes, &style.p, &why))) {
       *err = "cannot read the stylesheet '" + stylesheet + "': " + why;
     } else {
       if (text) UseTextOutput(style.p);

@@ -435,7 +435,11 @@ class SameOnBothPlatforms(SheetTest):
     def test_same_sheet_as_on_linux(self):
         self.assertEqual(0, self.run_rallyplan(dozen_check_answers(), "hill.xml").returncode)
         self.write("rallyplan.xml", SAMPLE.replace(b"Quarry Run", self.ACCENTED.encode()))
-        for document in ("rallyplan.xml", "hill.xml"):
+        # Texts of blanks only, or beginning with a tab, which MSXML drops unless told to keep them.
+        self.write("blanks.xml", "<event><checks><check><open>8:00</open><location> </location></check>"
+                                 "<check><distance>10</distance><average>30</average><time> </time>"
+                                 "<location>\t9 </location><fuel position=\"after\"> </fuel></check></checks></event>")
+        for document in ("rallyplan.xml", "hill.xml", "blanks.xml"):
             for args in ([], ["--rows", "3", "--late", "30"], ["--csv"], ["--csv", "--rows", "2"]):
                 with self.subTest(document=document, args=args):
                     self.assertEqual(0, self.sheet(*(args + [document, "wine.out"])).returncode)
