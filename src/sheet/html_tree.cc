@@ -124,7 +124,7 @@ struct SpecialBytes {
   bool special[256] = {};
   constexpr SpecialBytes() {
     for (int c = 0; c < 0x20; ++c) special[c] = c != '\t' && c != '\n' && c != '\r';
-    special['<'] = special['>'] = special['&'] = true;
+    for (unsigned char c : {'<', '>', '&'}) special[c] = true;
   }
 };
 constexpr SpecialBytes kSpecial;
