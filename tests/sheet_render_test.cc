@@ -460,4 +460,25 @@ TEST(SheetRender, EveryDocumentGivesASheet) {
   EXPECT_NE(std::string::npos, err.find("plan.xml")) << err;
 }
 
+// A document in another encoding is read as rallyplan reads it, on Windows too,
+// where libxml2 itself knows few encodings.
+TEST(SheetRender, DeclaredEncodingsComeOutAsUtf8) {
+  struct Case {
+    const char* encoding;
+    std::string title;  // "Café €" in that encoding
+  };
+  const Case kCases[] = {
+      {"windows-1252", "Caf\xE9 \x80"},
+      {"ISO-8859-15", "Caf\xE9 \xA4"},
+      {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC"},
+  };
+  for (const Case& c : kCases) {
+    const std::string document = std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding +
+                                 "\"?><event><header><title>" + c.title + "</title></header><checks/></event>";
+    std::string sheet, err;
+    ASSERT_TRUE(RenderSheet(document, "plan.xml", SheetOptions(), &sheet, &err)) << c.encoding << ": " << err;
+    EXPECT_NE(std::string::npos, sheet.find("<h1 class=\"title\">Caf\xC3\xA9 \xE2\x82\xAC</h1>")) << c.encoding;
+  }
+}
+
 }  // namespace

@@ -305,6 +305,15 @@ void AppendEventDocument(const TiXmlDocument& document, bool byte_order_mark,
 
 }  // namespace
 
+bool ConvertDocumentToUtf8(std::string* bytes) {
+  std::string converted = *bytes;
+  LoadFault fault;
+  const size_t start = converted.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+  if (!ConvertToUtf8Document(&converted, start, &fault)) return false;
+  bytes->swap(converted);
+  return true;
+}
+
 bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
                        std::string* err, std::string* fault_line) {
   *byte_order_mark = false;

@@ -16,6 +16,12 @@
 bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
                        std::string* err, std::string* fault_line = nullptr);
 
+// Converts the bytes of a document in another encoding to UTF-8 as loading does:
+// UTF-16 by its first bytes, any other by the encoding its declaration names,
+// which then names UTF-8. Returns false, the bytes as they were, when they
+// cannot be converted.
+bool ConvertDocumentToUtf8(std::string* bytes);
+
 // Empties the document and gives it the declaration and the stylesheet instruction.
 void BeginNewDocument(TiXmlDocument* document);
 

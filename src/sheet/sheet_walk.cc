@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "document/event_file.h"
 #include "sheet/html_tree.h"
 
 namespace {
@@ -646,6 +647,10 @@ xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPt
 }  // namespace
 
 xmlDocPtr ReadSheetDocument(const std::string& document, const std::string& document_name, std::string* err) {
+  // Converted here as rallyplan converts it when loading, since libxml2 knows
+  // few encodings on Windows; what cannot be converted libxml2 then refuses.
+  std::string bytes = document;
+  ConvertDocumentToUtf8(&bytes);
   g_errors.clear();
   xmlSetGenericErrorFunc(nullptr, CollectError);
   // The document is the organiser's text: no network, no DTD, and no external
@@ -654,7 +659,7 @@ xmlDocPtr ReadSheetDocument(const std::string& document, const std::string& docu
   // read, so its short texts may sit inside their nodes.
   const xmlExternalEntityLoader loader = xmlGetExternalEntityLoader();
   xmlSetExternalEntityLoader(RefuseExternalEntity);
-  xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), document_name.c_str(),
+  xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), document_name.c_str(),
                                 nullptr, XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOENT);
   xmlSetExternalEntityLoader(loader);
   xmlSetGenericErrorFunc(nullptr, nullptr);
