@@ -13,11 +13,10 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "sheet/library_messages.h"
 #include "sheet/sheet_walk.h"
 
 #ifndef RALLYPLAN_DATA_DIR
@@ -32,23 +31,6 @@ namespace {
 // their number; these limits are far above what any event needs.
 constexpr int kMaxTemplateDepth = 100000;
 constexpr int kMaxTemplateVars = 10000000;
-
-std::string g_errors;
-
-void CollectError(void*, const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  g_errors += text;
-}
-
-// The first line of what libxml2 or libxslt reported, without its line end.
-std::string FirstError() {
-  const size_t end = g_errors.find('\n');
-  return end == std::string::npos ? g_errors : g_errors.substr(0, end);
-}
 
 // Makes the stylesheet write plain text: the method of its xsl:output.
 void UseTextOutput(xmlDocPtr style) {
@@ -82,16 +64,15 @@ bool ApplyStylesheet(const std::string& stylesheet, const std::string& document,
   // may write nothing of its own.
   xmlDocPtr doc = ReadSheetDocument(document, document_name, err);
   if (!doc) return false;
-  g_errors.clear();
-  xmlSetGenericErrorFunc(nullptr, CollectError);
-  xsltSetGenericErrorFunc(nullptr, CollectError);
+  StartCollectingLibraryMessages();
+  xsltSetGenericErrorFunc(nullptr, CollectLibraryMessage);
   xmlDocPtr style_doc = xmlReadFile(stylesheet.c_str(), nullptr, XML_PARSE_NONET);
   if (style_doc && text) UseTextOutput(style_doc);
   xsltStylesheetPtr style = style_doc ? xsltParseStylesheetDoc(style_doc) : nullptr;
   if (!style) {
     if (style_doc) xmlFreeDoc(style_doc);
     xmlFreeDoc(doc);
-    *err = "cannot read the stylesheet '" + stylesheet + "': " + FirstError();
+    *err = "cannot read the stylesheet '" + stylesheet + "': " + FirstLibraryMessage();
     return false;
   }
   std::vector<std::string> texts;
@@ -120,7 +101,7 @@ bool ApplyStylesheet(const std::string& stylesheet, const std::string& document,
   xmlDocPtr result =
       xsltApplyStylesheetUser(style, doc, params.data(), nullptr, nullptr, context);
   bool ok = result != nullptr && context->state != XSLT_STATE_ERROR;
-  if (!ok) *err = "cannot apply the stylesheet: " + FirstError();
+  if (!ok) *err = "cannot apply the stylesheet: " + FirstLibraryMessage();
   xmlChar* bytes = nullptr;
   int size = 0;
   if (ok && xsltSaveResultToString(&bytes, &size, result, style) != 0) {

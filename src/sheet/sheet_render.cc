@@ -317,14 +317,20 @@ void RowTimes(HtmlTree* tree, Node body, const EventSheet& event) {
   for (const CheckRecord& r : event.checks) item(r.opens, r.texts.location, r.label, r.short_label);
 }
 
+// A list under its heading: a table of two columns, returning its body.
+Node ListTable(HtmlTree* tree, Node body, const char* heading, const char* cls, const char* first,
+               const char* second) {
+  tree->Text(tree->Add(body, "h2"), heading);
+  Node table = tree->Add(body, "table");
+  tree->Set(table, "class", cls);
+  Columns(tree, table, {"width: 12%", "width: 88%"});
+  HeadRow(tree, table, {{first, nullptr}, {second, nullptr}});
+  return tree->Add(table, "tbody");
+}
+
 void Lists(HtmlTree* tree, Node body, const EventSheet& event) {
   if (!event.fuel_dumps.empty()) {
-    tree->Text(tree->Add(body, "h2"), "Fuel dumps");
-    Node table = tree->Add(body, "table");
-    tree->Set(table, "class", "fuel-dumps");
-    Columns(tree, table, {"width: 12%", "width: 88%"});
-    HeadRow(tree, table, {{"Fuel dump", nullptr}, {"How riders know it", nullptr}});
-    Node rows = tree->Add(table, "tbody");
+    Node rows = ListTable(tree, body, "Fuel dumps", "fuel-dumps", "Fuel dump", "How riders know it");
     for (const FuelDumpEntry& entry : event.fuel_dumps) {
       Node row = tree->Add(rows, "tr");
       Cell(tree, row, "td", nullptr, entry.fuel);
@@ -332,12 +338,7 @@ void Lists(HtmlTree* tree, Node body, const EventSheet& event) {
     }
   }
   if (!event.tts.empty()) {
-    tree->Text(tree->Add(body, "h2"), "Timed tests");
-    Node table = tree->Add(body, "table");
-    tree->Set(table, "class", "tts");
-    Columns(tree, table, {"width: 12%", "width: 88%"});
-    HeadRow(tree, table, {{"TT", nullptr}, {"Description", nullptr}});
-    Node rows = tree->Add(table, "tbody");
+    Node rows = ListTable(tree, body, "Timed tests", "tts", "TT", "Description");
     for (const TtEntry& entry : event.tts) {
       Node row = tree->Add(rows, "tr");
       Joined(tree, tree->Add(row, "td"), entry.tts, ", ");

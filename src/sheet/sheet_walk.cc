@@ -7,8 +7,6 @@
 #include <libxml/tree.h>
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +14,7 @@
 
 #include "document/event_file.h"
 #include "sheet/html_tree.h"
+#include "sheet/library_messages.h"
 
 namespace {
 
@@ -238,7 +237,7 @@ double RideMinutes(double distance, double speed) {
 }  // namespace
 
 std::string TimeOfDay(double minutes) {
-  const double day = fmod(fmod(minutes, 1440) + 1440, 1440);
+  const double day = DayMinutes(minutes);
   const double minute = fmod(day, 60);
   std::string out = day >= 600 ? "" : "0";
   out += Text(floor(day / 60));
@@ -631,17 +630,6 @@ void ReadLists(Xml root, EventSheet* event) {
   }
 }
 
-std::string g_errors;
-
-void CollectError(void*, const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  g_errors += text;
-}
-
 xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
 
 }  // namespace
@@ -651,8 +639,7 @@ xmlDocPtr ReadSheetDocument(const std::string& document, const std::string& docu
   // few encodings on Windows; what cannot be converted libxml2 then refuses.
   std::string bytes = document;
   ConvertDocumentToUtf8(&bytes);
-  g_errors.clear();
-  xmlSetGenericErrorFunc(nullptr, CollectError);
+  StartCollectingLibraryMessages();
   // The document is the organiser's text: no network, no DTD, and no external
   // entity is ever read. Its own entities become their text as a browser
   // makes them, since a copy of a reference to one would lose it. It is only
@@ -663,7 +650,7 @@ xmlDocPtr ReadSheetDocument(const std::string& document, const std::string& docu
                                 nullptr, XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOENT);
   xmlSetExternalEntityLoader(loader);
   xmlSetGenericErrorFunc(nullptr, nullptr);
-  if (!doc) *err = "cannot read '" + document_name + "': " + g_errors.substr(0, g_errors.find('\n'));
+  if (!doc) *err = "cannot read '" + document_name + "': " + FirstLibraryMessage();
   return doc;
 }
 
