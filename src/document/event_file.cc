@@ -89,16 +89,6 @@ void NormaliseLineEnds(std::string* bytes) {
   bytes->resize(out);
 }
 
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i) {
-    char c = a[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != b[i]) return false;
-  }
-  return i == a.size() && !b[i];
-}
-
 // Finds the value of the encoding named by the declaration at `start`, between
 // *begin and *end. Returns false when there is no declaration or it names none.
 bool FindDeclaredEncoding(const std::string& b, size_t start, size_t* begin, size_t* end) {
@@ -122,7 +112,7 @@ bool FindDeclaredEncoding(const std::string& b, size_t start, size_t* begin, siz
 }
 
 bool IsUtf8Name(const std::string& name) {
-  return EqualsIgnoringCase(name, "UTF-8") || EqualsIgnoringCase(name, "UTF8");
+  return IsEncodingNamed(name, "UTF-8") || IsEncodingNamed(name, "UTF8");
 }
 
 // XML's form of an encoding name; any other the conformance check refuses.

@@ -34,16 +34,6 @@ constexpr CodePage kCodePages[] = {
     {"EUC-KR", 51949},
 };
 
-bool SameName(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i) {
-    char c = a[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != b[i]) return false;
-  }
-  return i == a.size() && !b[i];
-}
-
 // Converts the first `size` bytes; returns false when they are not whole
 // characters of the code page.
 bool Convert(UINT code_page, const std::string& bytes, size_t size, std::string* utf8) {
@@ -81,7 +71,7 @@ bool ConvertToUtf8(const std::string& encoding, const std::string& bytes, std::s
   utf8->clear();
   UINT code_page = 0;
   for (const CodePage& page : kCodePages) {
-    if (SameName(encoding, page.name)) code_page = page.number;
+    if (IsEncodingNamed(encoding, page.name)) code_page = page.number;
   }
   *known = code_page != 0 && IsValidCodePage(code_page) && bytes.size() <= INT_MAX;
   if (!*known) return false;

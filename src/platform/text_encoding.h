@@ -12,4 +12,16 @@
 bool ConvertToUtf8(const std::string& encoding, const std::string& bytes, std::string* utf8,
                    bool* known);
 
+// Returns true when `name` is `upper` (written in capitals) in any case: XML
+// encoding names are matched so.
+inline bool IsEncodingNamed(const std::string& name, const char* upper) {
+  size_t i = 0;
+  for (; i < name.size() && upper[i]; ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return i == name.size() && !upper[i];
+}
+
 #endif  // RALLYPLAN_PLATFORM_TEXT_ENCODING_H_

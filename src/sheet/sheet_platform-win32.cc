@@ -95,6 +95,15 @@ VARIANT Bool(bool value) {
   return v;
 }
 
+// A COM object as a VARIANT, not counted: the object outlives it.
+VARIANT Unknown(IUnknown* object) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_UNKNOWN;
+  v.punkVal = object;
+  return v;
+}
+
 // A stream over a copy of `bytes`, for MSXML to parse: loading from memory
 // keeps the name from being read as a URL.
 bool StreamOf(const std::string& bytes, IStream** stream) {
@@ -132,12 +141,8 @@ bool LoadDom(const CLSID& clsid, const std::string& bytes, IXMLDOMDocument2** do
     *err = "out of memory";
     return false;
   }
-  VARIANT source;
-  VariantInit(&source);
-  source.vt = VT_UNKNOWN;
-  source.punkVal = stream.p;
   VARIANT_BOOL loaded = VARIANT_FALSE;
-  hr = (*doc)->load(source, &loaded);
+  hr = (*doc)->load(Unknown(stream.p), &loaded);
   if (FAILED(hr) || loaded != VARIANT_TRUE) {
     *err = ParseError(*doc);
     return false;
@@ -208,11 +213,7 @@ bool Transform(IXMLDOMDocument2* style, IXMLDOMDocument2* doc,
     *err = "cannot read the stylesheet (" + HresultText(hr) + ")";
     return false;
   }
-  VARIANT input;
-  VariantInit(&input);
-  input.vt = VT_UNKNOWN;
-  input.punkVal = doc;
-  processor->put_input(input);
+  processor->put_input(Unknown(doc));
   for (const auto& parameter : parameters) {
     Text name(parameter.first), value(parameter.second);
     VARIANT v;
@@ -230,12 +231,8 @@ bool Transform(IXMLDOMDocument2* style, IXMLDOMDocument2* doc,
     *err = "out of memory";
     return false;
   }
-  VARIANT output;
-  VariantInit(&output);
-  output.vt = VT_UNKNOWN;
-  output.punkVal = stream.p;
   VARIANT_BOOL done = VARIANT_FALSE;
-  if (FAILED(hr = processor->put_output(output)) || FAILED(hr = processor->transform(&done)) ||
+  if (FAILED(hr = processor->put_output(Unknown(stream.p))) || FAILED(hr = processor->transform(&done)) ||
       done != VARIANT_TRUE) {
     *err = "cannot apply the stylesheet (" + HresultText(hr) + ")";
     return false;

@@ -1,5 +1,5 @@
-"""What both package tests share: the answers of a short planning run, and cpack
-run on the build folder as a user's build would run it."""
+"""What both package tests share: the answers of a short planning run, cpack run on
+the build folder as a user's build would run it, and a desktop viewer that stands aside."""
 import os
 import subprocess
 
@@ -22,3 +22,15 @@ def make_package(generator, build, out):
     made = run([CPACK, "-G", generator, "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out])
     if made.returncode != 0:
         raise AssertionError("cpack failed:\n" + made.stdout.decode() + made.stderr.decode())
+
+
+def quiet_viewer_environment(work):
+    """Returns the environment for a run in `work`: UTC, and an xdg-open that does
+    nothing, so the run only asks the desktop's viewer (Wine hands the shell's open
+    action to xdg-open too)."""
+    viewer_bin = os.path.join(work, "viewer")
+    os.makedirs(viewer_bin)
+    with open(os.path.join(viewer_bin, "xdg-open"), "w") as f:
+        f.write("#!/bin/sh\nexit 0\n")
+    os.chmod(os.path.join(viewer_bin, "xdg-open"), 0o755)
+    return dict(os.environ, TZ="UTC", PATH=viewer_bin + os.pathsep + os.environ["PATH"])

@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import unittest
 
-from package_support import ANSWERS, VERSION, make_package, run
+from package_support import ANSWERS, VERSION, make_package, quiet_viewer_environment, run
 
 BUILD = os.environ.get("RALLYPLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
 
@@ -92,14 +92,8 @@ class DebianPackageTest(unittest.TestCase):
 
     def test_installed_programs_plan_an_event_and_make_its_sheet(self):
         folder = os.path.join(self.work, "event")
-        viewer_bin = os.path.join(self.work, "viewer")
         os.makedirs(folder)
-        os.makedirs(viewer_bin)
-        # The desktop's viewer stands aside: the run needs only that it was asked.
-        with open(os.path.join(viewer_bin, "xdg-open"), "w") as f:
-            f.write("#!/bin/sh\nexit 0\n")
-        os.chmod(os.path.join(viewer_bin, "xdg-open"), 0o755)
-        env = dict(os.environ, TZ="UTC", PATH=viewer_bin + os.pathsep + os.environ["PATH"])
+        env = quiet_viewer_environment(self.work)
         bin_dir = os.path.join(self.root, "usr/bin")
 
         planned = run([os.path.join(bin_dir, "rallyplan"), "hill.xml"], input=ANSWERS.encode(),

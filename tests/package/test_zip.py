@@ -6,7 +6,7 @@ import tempfile
 import unittest
 import zipfile
 
-from package_support import ANSWERS, VERSION, make_package, run
+from package_support import ANSWERS, VERSION, make_package, quiet_viewer_environment, run
 
 BUILD = os.environ.get("RALLYPLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build-windows"))
 WINE = os.environ.get("WINE", "wine64")
@@ -47,14 +47,8 @@ class WindowsZipTest(unittest.TestCase):
     def test_unpacked_programs_plan_an_event_and_make_its_sheet(self):
         # Only the unpacked folder: a program that needed a DLL of the build would not start.
         event = os.path.join(self.work, "event")
-        viewer_bin = os.path.join(self.work, "viewer")
         os.makedirs(event)
-        os.makedirs(viewer_bin)
-        # Wine hands the shell's open action to xdg-open; the desktop's viewer stands aside.
-        with open(os.path.join(viewer_bin, "xdg-open"), "w") as f:
-            f.write("#!/bin/sh\nexit 0\n")
-        os.chmod(os.path.join(viewer_bin, "xdg-open"), 0o755)
-        env = dict(os.environ, TZ="UTC", PATH=viewer_bin + os.pathsep + os.environ["PATH"])
+        env = quiet_viewer_environment(self.work)
         planned = run([WINE, os.path.join(self.folder, "rallyplan.exe"), "hill.xml"],
                       input=ANSWERS.encode(), cwd=event, env=env)
         self.assertEqual(0, planned.returncode, planned.stderr.decode())
