@@ -34,3 +34,24 @@ def quiet_viewer_environment(work):
         f.write("#!/bin/sh\nexit 0\n")
     os.chmod(os.path.join(viewer_bin, "xdg-open"), 0o755)
     return dict(os.environ, TZ="UTC", PATH=viewer_bin + os.pathsep + os.environ["PATH"])
+
+
+def plan_an_event_and_make_its_sheets(test, rallyplan, sheets, work):
+    """Plans the short event with the command `rallyplan` in a folder of its own in `work`,
+    then makes its sheet with each command of `sheets`, and checks what each wrote."""
+    folder = os.path.join(work, "event")
+    os.makedirs(folder)
+    env = quiet_viewer_environment(work)
+    planned = run(rallyplan + ["hill.xml"], input=ANSWERS.encode(), cwd=folder, env=env)
+    test.assertEqual(0, planned.returncode, planned.stderr.decode())
+    test.assertIn(" Check opens at 09:00", planned.stdout.decode().splitlines())
+    with open(os.path.join(folder, "hill.xml"), "rb") as f:
+        test.assertIn(b"<location>Farm gate</location>", f.read())
+    for sheet in sheets:
+        made = run(sheet + ["hill.xml"], cwd=folder, env=env)
+        test.assertEqual(0, made.returncode, made.stderr.decode())
+        with open(os.path.join(folder, "hill.html"), encoding="utf-8") as f:
+            html = f.read()
+        for text in ("Hill Enduro", "Club Series", "Paddock", "Farm gate", "09:00"):
+            test.assertIn(text, html, sheet)
+        os.unlink(os.path.join(folder, "hill.html"))

@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import unittest
 
-from package_support import ANSWERS, VERSION, make_package, quiet_viewer_environment, run
+from package_support import VERSION, make_package, plan_an_event_and_make_its_sheets, run
 
 BUILD = os.environ.get("RALLYPLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
 
@@ -91,24 +91,11 @@ class DebianPackageTest(unittest.TestCase):
             self.assertEqual((0, "%s %s\n" % (program, VERSION)), (shown.returncode, shown.stdout.decode()))
 
     def test_installed_programs_plan_an_event_and_make_its_sheet(self):
-        folder = os.path.join(self.work, "event")
-        os.makedirs(folder)
-        env = quiet_viewer_environment(self.work)
         bin_dir = os.path.join(self.root, "usr/bin")
-
-        planned = run([os.path.join(bin_dir, "rallyplan"), "hill.xml"], input=ANSWERS.encode(),
-                      cwd=folder, env=env)
-        self.assertEqual(0, planned.returncode, planned.stderr.decode())
-        self.assertIn(" Check opens at 09:00", planned.stdout.decode().splitlines())
-        with open(os.path.join(folder, "hill.xml"), "rb") as f:
-            self.assertIn(b"<location>Farm gate</location>", f.read())
-
-        sheet = run([os.path.join(bin_dir, "rallyplan-sheet"), "hill.xml"], cwd=folder, env=env)
-        self.assertEqual(0, sheet.returncode, sheet.stderr.decode())
-        with open(os.path.join(folder, "hill.html"), encoding="utf-8") as f:
-            html = f.read()
-        for text in ("Hill Enduro", "Club Series", "Paddock", "Farm gate", "09:00"):
-            self.assertIn(text, html)
+        sheet = os.path.join(bin_dir, "rallyplan-sheet")
+        # With --xslt the installed stylesheet is the one found.
+        plan_an_event_and_make_its_sheets(self, [os.path.join(bin_dir, "rallyplan")], [[sheet], [sheet, "--xslt"]],
+                                          self.work)
 
 
 if __name__ == "__main__":

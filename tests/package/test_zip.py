@@ -6,7 +6,7 @@ import tempfile
 import unittest
 import zipfile
 
-from package_support import ANSWERS, VERSION, make_package, quiet_viewer_environment, run
+from package_support import VERSION, make_package, plan_an_event_and_make_its_sheets, run
 
 BUILD = os.environ.get("RALLYPLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build-windows"))
 WINE = os.environ.get("WINE", "wine64")
@@ -45,24 +45,11 @@ class WindowsZipTest(unittest.TestCase):
             self.assertEqual((0, "%s %s" % (program, VERSION)), (shown.returncode, shown.stdout.decode().strip()))
 
     def test_unpacked_programs_plan_an_event_and_make_its_sheet(self):
-        # Only the unpacked folder: a program that needed a DLL of the build would not start.
-        event = os.path.join(self.work, "event")
-        os.makedirs(event)
-        env = quiet_viewer_environment(self.work)
-        planned = run([WINE, os.path.join(self.folder, "rallyplan.exe"), "hill.xml"],
-                      input=ANSWERS.encode(), cwd=event, env=env)
-        self.assertEqual(0, planned.returncode, planned.stderr.decode())
-        self.assertIn(" Check opens at 09:00", planned.stdout.decode().splitlines())
-        with open(os.path.join(event, "hill.xml"), "rb") as f:
-            self.assertIn(b"<location>Farm gate</location>", f.read())
-
-        # The stylesheet beside rallyplan-sheet.exe is the one it finds.
-        sheet = run([WINE, os.path.join(self.folder, "rallyplan-sheet.exe"), "hill.xml"], cwd=event, env=env)
-        self.assertEqual(0, sheet.returncode, sheet.stderr.decode())
-        with open(os.path.join(event, "hill.html"), encoding="utf-8") as f:
-            html = f.read()
-        for text in ("Hill Enduro", "Club Series", "Paddock", "Farm gate", "09:00"):
-            self.assertIn(text, html)
+        # Only the unpacked folder: a program that needed a DLL of the build would not start,
+        # and with --xslt the stylesheet beside rallyplan-sheet.exe is the one found.
+        sheet = [WINE, os.path.join(self.folder, "rallyplan-sheet.exe")]
+        plan_an_event_and_make_its_sheets(self, [WINE, os.path.join(self.folder, "rallyplan.exe")],
+                                          [sheet, sheet + ["--xslt"]], self.work)
 
 
 if __name__ == "__main__":
