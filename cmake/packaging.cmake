@@ -2,8 +2,8 @@
 # rallyplan_<version>_<arch>.deb, in the Windows build the zip
 # rallyplan-<version>-windows-x64.zip.
 set(CPACK_PACKAGE_NAME rallyplan)
-set(CPACK_PACKAGE_VENDOR "rallyplan maintainers")
-set(CPACK_PACKAGE_CONTACT "rallyplan maintainers <maintainers@users.noreply.c-seed-43cacbdb.example>")
+set(CPACK_PACKAGE_VENDOR "Seed 43cacbdb maintainers")
+set(CPACK_PACKAGE_CONTACT "Seed 43cacbdb maintainers <maintainers@users.noreply.c-seed-43cacbdb.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "route schedule planner for off-road motorcycle enduros")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "rallyplan asks the organiser of an enduro a fixed sequence of questions, with\n"

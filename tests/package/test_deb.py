@@ -72,6 +72,15 @@ class DebianPackageTest(unittest.TestCase):
             self.assertRegex(depends[names[0]], r"^\(>= .+\)$", names[0])
         self.assertFalse([n for n in depends if n.endswith("-dev")], depends)
 
+    def test_maintainer_is_the_project_identity_and_the_licence_is_stated(self):
+        identity = run(["git", "-C", os.path.dirname(os.path.abspath(__file__)), "log", "-1", "--format=%an <%ae>"])
+        if identity.returncode == 0 and identity.stdout.strip():
+            self.assertEqual(identity.stdout.decode().strip(), self.field("Maintainer"))
+        with open(os.path.join(self.root, "usr/share/doc/rallyplan/copyright")) as f:
+            copyright = f.read()
+        self.assertIn("License: GPL-3.0-or-later", copyright)
+        self.assertNotIn("not-yet-chosen", copyright)
+
     def test_man_pages_format_without_warnings_and_name_every_option_of_help(self):
         env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MANPAGER="cat", PAGER="cat")
         for program, name in PROGRAMS:

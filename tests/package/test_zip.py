@@ -27,8 +27,8 @@ class WindowsZipTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.work, ignore_errors=True)
 
-    def test_holds_the_programs_stylesheet_and_readme_in_one_folder(self):
-        files = {FOLDER + "/" + f for f in ("rallyplan.exe", "rallyplan-sheet.exe", "rallyplan.xsl", "README.txt")}
+    def test_holds_the_programs_stylesheet_readme_and_licence_in_one_folder(self):
+        files = {FOLDER + "/" + f for f in ("rallyplan.exe", "rallyplan-sheet.exe", "rallyplan.xsl", "README.txt", "LICENSE.txt")}
         self.assertEqual(files, {n for n in self.names if not n.endswith("/")})
 
     def test_readme_has_cr_lf_line_ends_and_the_version(self):
