@@ -115,6 +115,17 @@ std::string LimitAnswer(const std::string& line, size_t limit) {
   return line.substr(0, cut);
 }
 
+size_t ValidUtf8Length(const std::string& bytes) {
+  size_t i = 0;
+  char32_t code;
+  while (i < bytes.size()) {
+    const size_t length = DecodeUtf8(bytes, i, &code);
+    if (length == 0) break;
+    i += length;
+  }
+  return i;
+}
+
 size_t CharacterCount(const std::string& text) {
   size_t count = 0;
   for (const char c : text) count += !IsContinuation(static_cast<unsigned char>(c));

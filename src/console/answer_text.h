@@ -14,6 +14,10 @@ std::string CleanAnswer(const std::string& bytes);
 // Returns at most `limit` bytes of `line`, without a UTF-8 character cut in two.
 std::string LimitAnswer(const std::string& line, size_t limit);
 
+// Returns how many bytes at the start of `bytes` are valid UTF-8: all of them
+// when the whole text is.
+size_t ValidUtf8Length(const std::string& bytes);
+
 // Returns the number of characters of UTF-8 `text`.
 size_t CharacterCount(const std::string& text);
 

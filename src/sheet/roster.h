@@ -1,0 +1,68 @@
+// The riders of race day, read from a CSV roster: each rider's number, name,
+// grade and row of the start, and what in the roster needs the organiser's eye.
+#ifndef RALLYPLAN_SHEET_ROSTER_H_
+#define RALLYPLAN_SHEET_ROSTER_H_
+
+#include <string>
+#include <vector>
+
+// The highest row a roster may place a rider in, as for --rows.
+constexpr int kLastRosterRow = 999;
+
+struct Rider {
+  std::string number;  // as written, blanks around it dropped, as for all three
+  std::string name;
+  std::string grade;
+  int row = 0;   // counted from the first row, as --first-row counts
+  int line = 0;  // the line of the roster where the rider's record begins
+};
+
+// Where riders go when the roster has no row column: `per_row` to a row, in
+// the order of the file, from `first_row`.
+struct RosterPlacement {
+  int first_row = 0;
+  int per_row = 3;
+};
+
+// Reads a roster: UTF-8 CSV (a byte-order mark allowed) with a header row whose
+// columns are found by name, ignoring case and blanks around it: number, name
+// and grade, and row when the riders' rows are given. The separator, ',' or
+// ';', is the first of them in the header line. Quoting is RFC 4180's; blanks
+// around a quoted field are dropped, and so are records with nothing in them.
+// Puts the riders in *riders in starting order: by row, then as they stand in
+// the file. Returns false with one line "FILE:LINE: fault" in *err, `file`
+// being the name to give.
+bool ReadRoster(const std::string& bytes, const std::string& file,
+                const RosterPlacement& placement, std::vector<Rider>* riders,
+                std::string* err);
+
+// ReadRoster over the file `name`. Returns false with the reason in *err, also
+// when the file cannot be read.
+bool LoadRoster(const std::string& name, const RosterPlacement& placement,
+                std::vector<Rider>* riders, std::string* err);
+
+// Returns the highest row of the riders, or -1 when there are none.
+int LastRiderRow(const std::vector<Rider>& riders);
+
+enum class RosterWarningKind {
+  kGradeNeverFinishes,  // no check finishes the grade: the riders ride to the end
+  kRowOverFull,         // more riders in a row than --per-row
+};
+
+// What needs the organiser's eye, worded only where the sheet is written.
+struct RosterWarning {
+  RosterWarningKind kind = RosterWarningKind::kGradeNeverFinishes;
+  std::string grade;                 // kGradeNeverFinishes
+  int row = 0;                       // kRowOverFull
+  int per_row = 0;                   // kRowOverFull: the most a row should hold
+  std::vector<std::string> numbers;  // the riders concerned, in starting order
+};
+
+// Returns the warnings of riders in starting order, given the grades that some
+// check finishes: one per grade that none does, then one per over-full row, in
+// the order of the riders.
+std::vector<RosterWarning> RosterWarnings(const std::vector<Rider>& riders,
+                                          const std::vector<std::string>& finishing_grades,
+                                          int per_row);
+
+#endif  // RALLYPLAN_SHEET_ROSTER_H_
