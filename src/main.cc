@@ -1,6 +1,7 @@
 // rallyplan: plans the route schedule of an off-road event ridden against the clock.
 #include <csignal>
 
+#include "platform/interrupt.h"
 #include "wizard/wizard.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
   // save: output failures are not looked at, and the save reports its own.
   signal(SIGPIPE, SIG_IGN);
 #endif
+  // A terminal closed or a shutdown keeps the answers given and saves them.
+  EndInputWhenSessionEnds();
   return RunRallyplan(argc, argv);
 }

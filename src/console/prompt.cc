@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "console/answer_text.h"
+#include "platform/interrupt.h"
 
 namespace {
 
@@ -86,6 +87,11 @@ void TrimBlanks(std::string* text) {
 }
 
 bool AskLine(std::string_view question, std::string* value) {
+  // The session ended (a hang-up, a shutdown) between two questions.
+  if (!g_input_ended && EndOfInputRequested()) {
+    g_input_ended = true;
+    PrintLine(kInputEndedNotice);
+  }
   if (g_input_ended) {
     Show({question, kPromptMark, Visible(*value), "\n"});
   } else {

@@ -4,7 +4,9 @@
 
 #include <iconv.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <readline/readline.h>
+#include <signal.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstring>
 
 #include "console/stream_line.h"
+#include "platform/interrupt.h"
 
 namespace {
 
@@ -35,6 +38,40 @@ int InsertTypedAhead() {
   return 0;
 }
 
+// Reads one key for the line editor. The signals that end the session are let
+// in only while it waits, so that one that comes just before the wait still
+// wakes it; the line editor's own handler for them passes them on to ours.
+// Returns the key, or an input error once the session has ended.
+int ReadKey(FILE* in) {
+  const int fd = fileno(in);
+  sigset_t session_end, before;
+  sigemptyset(&session_end);
+  sigaddset(&session_end, SIGHUP);
+  sigaddset(&session_end, SIGTERM);
+  for (;;) {
+    sigprocmask(SIG_BLOCK, &session_end, &before);
+    if (EndOfInputRequested()) {
+      sigprocmask(SIG_SETMASK, &before, nullptr);
+      // An error, not an end of input: the line is given up even when not empty.
+      return RL_ISSTATE(RL_STATE_READCMD) ? READERR : EOF;
+    }
+    pollfd ready = {fd, POLLIN, 0};
+    const int n = ppoll(&ready, 1, nullptr, &before);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (n < 0) {
+      if (errno != EINTR) return EOF;
+      // Ctrl-C, a resized window, or the line editor's catch of a session end.
+      rl_check_signals();
+      continue;
+    }
+    unsigned char key;
+    const ssize_t got = read(fd, &key, 1);
+    if (got == 1) return key;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return EOF;
+  }
+}
+
 void SetUpReadline() {
   static bool done = false;
   if (done) return;
@@ -46,6 +83,7 @@ void SetUpReadline() {
   rl_variable_bind("input-meta", "on");
   rl_variable_bind("output-meta", "on");
   rl_variable_bind("convert-meta", "off");
+  rl_getc_function = ReadKey;
 }
 
 // Returns the character set of the terminal's locale, as the environment names

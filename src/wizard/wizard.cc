@@ -11,6 +11,7 @@
 #include "editors/field_editors.h"
 #include "editors/list_editors.h"
 #include "platform/files.h"
+#include "platform/interrupt.h"
 #include "platform/shell_open.h"
 #include "wizard/check_loop.h"
 #include "wizard/command_line.h"
@@ -117,7 +118,8 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
                                                   : "nothing was written."));
     return 1;
   }
-  if (go_on && show_saved) {
+  // A session that ended (hang-up, shutdown) has nobody left to look at it.
+  if (go_on && show_saved && !EndOfInputRequested()) {
     ShellExecuteA(nullptr, "open", document->Value(), nullptr, nullptr, SW_SHOWNORMAL);
   }
   return 0;
