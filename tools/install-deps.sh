@@ -9,11 +9,11 @@
 # Nothing is installed when all are there. apt's own output is shown only when it fails.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libtinyxml-dev libreadline-dev libxml2-dev libxslt1-dev libmimalloc-dev xdg-utils)
+packages=(g++ make cmake pkg-config libtinyxml-dev libreadline-dev libxml2-dev libxslt1-dev libmimalloc-dev libacl1-dev xdg-utils)
 for set in "${@:-run}"; do
   case "$set" in
     run) ;;
-    test) packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev faketime) ;;
+    test) packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev faketime acl attr) ;;
     windows) packages+=(dpkg-dev g++-mingw-w64-x86-64 googletest python3 wine64) ;;
     package) packages+=(dpkg-dev man-db python3) ;;
     bench) packages+=(libbenchmark-dev libxml2-utils python3) ;;

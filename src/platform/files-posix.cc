@@ -1,11 +1,14 @@
 // File operations on POSIX.
 #include "platform/files.h"
 
+#include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,8 +69,60 @@ void SyncDirectory(const std::string& directory) {
   }
 }
 
-// Gives the temporary file the old file's owner, group and permission bits. An
-// owner the user may not give is left as it is; the mode is set all the same.
+// The permission bits the access ACL `acl` gives the file's group, as the
+// group's own entry and the mask allow them together.
+mode_t GroupBitsOf(acl_t acl) {
+  mode_t group = 07, mask = 07;
+  acl_entry_t entry;
+  for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+    acl_tag_t tag;
+    acl_permset_t permissions;
+    if (acl_get_tag_type(entry, &tag) != 0 || acl_get_permset(entry, &permissions) != 0) continue;
+    const mode_t bits = (acl_get_perm(permissions, ACL_READ) == 1 ? 04 : 0) |
+                        (acl_get_perm(permissions, ACL_WRITE) == 1 ? 02 : 0) |
+                        (acl_get_perm(permissions, ACL_EXECUTE) == 1 ? 01 : 0);
+    if (tag == ACL_GROUP_OBJ) group = bits;
+    if (tag == ACL_MASK) mask = bits;
+  }
+  return (group & mask) << 3;
+}
+
+// Gives the file `fd` the permission bits `mode` and the access ACL of `from`,
+// where it has one beyond its bits. With an ACL, the group bits of st_mode are
+// its mask, wider than the group's own entry: the bits set first give the group
+// only its own, so that a new file whose ACL cannot be set widens nothing.
+bool TakeOverModeAndAcl(int fd, const std::string& from, mode_t mode) {
+  acl_t acl = acl_get_file(from.c_str(), ACL_TYPE_ACCESS);
+  mode_t plain;
+  const bool extended = acl && acl_equiv_mode(acl, &plain) == 1;
+  if (extended) mode = (mode & ~S_IRWXG) | GroupBitsOf(acl);
+  const bool ok = fchmod(fd, mode) == 0;
+  if (ok && extended) acl_set_fd(fd, acl);
+  if (acl) acl_free(acl);
+  return ok;
+}
+
+// Copies the extended attributes of `from` that may be set onto the file `fd`;
+// the ACL's own attributes went with the ACL. One that may not be set is left.
+void TakeOverExtendedAttributes(int fd, const std::string& from) {
+  const ssize_t size = listxattr(from.c_str(), nullptr, 0);
+  if (size <= 0) return;
+  std::string names(static_cast<size_t>(size), '\0');
+  const ssize_t got = listxattr(from.c_str(), &names[0], names.size());
+  for (size_t at = 0; got > 0 && at < static_cast<size_t>(got); at += strlen(&names[at]) + 1) {
+    const char* name = &names[at];
+    if (strncmp(name, "system.posix_acl_", 17) == 0) continue;
+    const ssize_t length = getxattr(from.c_str(), name, nullptr, 0);
+    if (length < 0) continue;
+    std::string value(static_cast<size_t>(length), '\0');
+    const ssize_t read = getxattr(from.c_str(), name, &value[0], value.size());
+    if (read >= 0) fsetxattr(fd, name, value.data(), static_cast<size_t>(read), 0);
+  }
+}
+
+// Gives the temporary file the old file's owner, group, permission bits, ACL and
+// extended attributes. An owner the user may not give is left as it is; the
+// rest is set all the same.
 bool TakeOverOwnerAndMode(int fd, const std::string& target) {
   struct stat st;
   if (stat(target.c_str(), &st) != 0) return fchmod(fd, NewFileMode()) == 0;
@@ -77,7 +132,98 @@ bool TakeOverOwnerAndMode(int fd, const std::string& target) {
     // Neither is allowed: the file becomes the user's, with the old mode.
   }
   // After the owner: changing it clears the set-user-ID and set-group-ID bits.
-  return fchmod(fd, st.st_mode & 07777) == 0;
+  if (!TakeOverModeAndAcl(fd, target, st.st_mode & 07777)) return false;
+  TakeOverExtendedAttributes(fd, target);
+  return true;
+}
+
+// Returns true when `folder` is the folder of this process's own open files,
+// /proc/self/fd (which /dev/fd and /dev/stdout lead to).
+bool IsOwnOpenFiles(const struct stat& folder) {
+  struct stat own;
+  return stat("/proc/self/fd", &own) == 0 && own.st_dev == folder.st_dev &&
+         own.st_ino == folder.st_ino;
+}
+
+// Returns true when a link of the owner `link_owner` in `folder` may be
+// followed: not in a sticky folder that others may write (/tmp), unless it is
+// the follower's own link or the folder owner's, as the kernel's
+// protected_symlinks rule has it.
+bool MayFollow(uid_t link_owner, const struct stat& folder) {
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return !shared || link_owner == geteuid() || link_owner == folder.st_uid;
+}
+
+// Follows `name` as ResolveLinks does. A link among the process's own open
+// files ends the walk there, with its number in *own_file; otherwise that is -1.
+bool WalkLinks(const std::string& name, std::string* target, int* own_file,
+               std::string* err) {
+  *own_file = -1;
+  std::string current = name;
+  for (int i = 0; i <= kMaxLinks; ++i) {
+    struct stat st;
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *target = current;
+      return true;
+    }
+    const std::string directory = DirectoryOf(current);
+    struct stat folder;
+    if (stat(directory.c_str(), &folder) == 0) {
+      if (IsOwnOpenFiles(folder)) {
+        // Opened again by name, a file open for appending would be written
+        // from its start: the caller writes into the open file itself.
+        const std::string number = BaseOf(current);
+        char* end = nullptr;
+        const long file = strtol(number.c_str(), &end, 10);
+        if (!number.empty() && *end == '\0' && file >= 0 && file <= INT_MAX) {
+          *own_file = static_cast<int>(file);
+          *target = current;
+          return true;
+        }
+      }
+      if (!MayFollow(st.st_uid, folder)) {
+        *err = "'" + current + "' is another user's link in the shared folder '" + directory +
+               "', which is not followed";
+        return false;
+      }
+    }
+    char to[PATH_MAX];
+    const ssize_t n = readlink(current.c_str(), to, sizeof to);
+    if (n < 0 || n == sizeof to) {
+      *err = n < 0 ? Reason() : strerror(ENAMETOOLONG);
+      return false;
+    }
+    // A relative target is read from the link's own folder.
+    const std::string next(to, static_cast<size_t>(n));
+    const bool relative = next[0] != '/' && current.find('/') != std::string::npos;
+    current = relative ? Join(directory, next) : next;
+  }
+  *err = strerror(ELOOP);
+  return false;
+}
+
+// Returns true when the user may replace the file `st` in the folder `folder`:
+// in a sticky folder only its owner, the folder's owner or root may, as the
+// kernel has it.
+bool MayReplaceIn(const struct stat& st, const struct stat& folder) {
+  const uid_t user = geteuid();
+  return !(folder.st_mode & S_ISVTX) || user == 0 || st.st_uid == user || folder.st_uid == user;
+}
+
+// Lets every user who may edit the document open the lock file, and so take it
+// over from a run of theirs that died: the lock gets the document's permission
+// bits and ACL, whatever the umask of the run that made it; with no document
+// yet, the bits of its folder.
+void ShareLockFile(int fd, const std::string& target, const std::string& directory) {
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0) {
+    if (fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+      // Not a group of the user's: the lock keeps the user's own.
+    }
+    TakeOverModeAndAcl(fd, target, st.st_mode & 0666);
+  } else if (stat(directory.c_str(), &st) == 0) {
+    fchmod(fd, st.st_mode & 0666);
+  }
 }
 
 }  // namespace
@@ -121,38 +267,22 @@ bool FileExists(const std::string& name) {
 }
 
 bool ResolveLinks(const std::string& name, std::string* target, std::string* err) {
-  std::string current = name;
-  for (int i = 0; i <= kMaxLinks; ++i) {
-    struct stat st;
-    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-      *target = current;
-      return true;
-    }
-    char to[PATH_MAX];
-    const ssize_t n = readlink(current.c_str(), to, sizeof to);
-    if (n < 0 || n == sizeof to) {
-      *err = n < 0 ? Reason() : strerror(ENAMETOOLONG);
-      return false;
-    }
-    // A relative target is read from the link's own folder.
-    const std::string next(to, static_cast<size_t>(n));
-    const bool relative = next[0] != '/' && current.find('/') != std::string::npos;
-    current = relative ? Join(DirectoryOf(current), next) : next;
-  }
-  *err = strerror(ELOOP);
-  return false;
+  int own_file;
+  return WalkLinks(name, target, &own_file, err);
 }
 
 bool CheckCanSave(const std::string& name, std::string* err) {
   std::string target;
-  if (!ResolveLinks(name, &target, err)) return false;
+  int own_file;
+  if (!WalkLinks(name, &target, &own_file, err)) return false;
   if (BaseOf(target).empty()) {
     *err = "it is not the name of a file";
     return false;
   }
   struct stat st;
-  if (stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) {
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists) {
+    if (!S_ISREG(st.st_mode) || own_file >= 0) {
       *err = "it is not a regular file";
       return false;
     }
@@ -165,12 +295,18 @@ bool CheckCanSave(const std::string& name, std::string* err) {
     return false;
   }
   const std::string directory = DirectoryOf(target);
-  if (stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  struct stat folder;
+  if (stat(directory.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
     *err = "its folder '" + directory + "' does not exist";
     return false;
   }
   if (access(directory.c_str(), W_OK | X_OK) != 0) {
     *err = "its folder '" + directory + "' may not be written (" + Reason() + ")";
+    return false;
+  }
+  if (exists && !MayReplaceIn(st, folder)) {
+    *err = "it is another user's file in the shared folder '" + directory +
+           "', where only its owner may replace it";
     return false;
   }
   return true;
@@ -260,11 +396,34 @@ bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewh
   if (!ResolveLinks(name, &target, err)) return false;
   // A file of its own: the document itself is replaced by a rename, and a lock
   // on it would stay with the old file.
-  const std::string file = Join(DirectoryOf(target), LockFileName(BaseOf(target)));
+  const std::string directory = DirectoryOf(target);
+  const std::string file = Join(directory, LockFileName(BaseOf(target)));
+  // Never waiting on a FIFO, never through a link; a file left by a run that
+  // died is opened as it is, not created, which a sticky folder may refuse.
+  const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   for (int attempt = 0; attempt < 10; ++attempt) {
-    const int fd = open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = open(file.c_str(), flags);
+    if (fd < 0 && errno == ENOENT) {
+      fd = open(file.c_str(), flags | O_CREAT | O_EXCL, 0600);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd >= 0) ShareLockFile(fd, target, directory);
+    }
+    struct stat held;
     if (fd < 0) {
-      *err = "its lock file '" + file + "' could not be made (" + Reason() + ")";
+      const int code = errno;
+      *err = "its lock file '" + file + "' could not be made (" + strerror(code) + ")";
+      if (code == ELOOP) {
+        *err = "its lock file '" + file + "' is a link; remove it";
+      } else if (code == EACCES && lstat(file.c_str(), &held) == 0 && held.st_uid != geteuid()) {
+        *err = "its lock file '" + file + "' is another user's (user ID " +
+               std::to_string(held.st_uid) +
+               ") and may not be opened; unless that user is editing the document, remove it";
+      }
+      return false;
+    }
+    if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      close(fd);
+      *err = "its lock file '" + file + "' is not a regular file; remove it";
       return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -275,9 +434,9 @@ bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewh
     }
     // The run before may have removed the file between our open and our lock:
     // a lock on a removed file holds nobody off, so take the one there now.
-    struct stat held, there;
-    if (fstat(fd, &held) == 0 && stat(file.c_str(), &there) == 0 &&
-        held.st_dev == there.st_dev && held.st_ino == there.st_ino) {
+    struct stat there;
+    if (stat(file.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
+        held.st_ino == there.st_ino) {
       lock->handle = fd;
       lock->file = file;
       return true;
