@@ -5,13 +5,15 @@
 # program's own sheet against the stylesheet's, and the
 # Windows build's tests under Wine with its zip.
 #
-# One line per stage; each stage's output goes to a log in its build folder and is
-# shown only when the stage fails.
+# Each stage builds one preset of CMakePresets.json, with warnings as errors. One
+# line per stage; each stage's output goes to a log in its build folder and is shown
+# only when the stage fails. CMAKE_BUILD_PARALLEL_LEVEL sets how many jobs run at
+# once (all cores when unset).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 tools/install-deps.sh test windows package
-jobs="$(nproc)"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 started=$SECONDS
 stage_started=$SECONDS
 
@@ -37,20 +39,21 @@ quietly() {
   fi
 }
 
-# Configures and builds into a folder, logging to <folder>/build.log.
+# build PRESET FOLDER: configures and builds the preset into its folder, logging to
+# FOLDER/build.log.
 build() {
-  local dir="$1"
-  shift
+  local preset="$1" dir="$2"
   mkdir -p "$dir"
   : > "$dir/build.log"
-  quietly "$dir/build.log" cmake -S . -B "$dir" "$@"
-  quietly "$dir/build.log" cmake --build "$dir" -j "$jobs"
+  quietly "$dir/build.log" cmake --preset "$preset"
+  quietly "$dir/build.log" cmake --build --preset "$preset" -j "$jobs"
 }
 
-# Runs a build folder's tests; on failure shows every failed test's output in full.
+# run_tests PRESET FOLDER: runs the preset's tests; on failure shows every failed
+# test's output in full.
 run_tests() {
-  local dir="$1" log="$1/ctest.log"
-  if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$log" 2>&1; then
+  local preset="$1" log="$2/ctest.log"
+  if ! ctest --preset "$preset" -j "$jobs" >"$log" 2>&1; then
     echo "FAILED"
     grep -Ev '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log"
     echo "(log: $log)"
@@ -60,16 +63,16 @@ run_tests() {
 }
 
 begin "unit and end-to-end tests, Debian package"
-build build -DBUILD_TESTING=ON
-run_tests build
+build default build
+run_tests default build
 
 begin "the same under AddressSanitizer and UBSan"
-build build-sanitize -DBUILD_TESTING=ON -DRALLYPLAN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-run_tests build-sanitize
+build sanitize build-sanitize
+run_tests sanitize build-sanitize
 
 fuzz_seconds="${FUZZ_SECONDS:-60}"
 begin "fuzzing the wizard and the sheet for $fuzz_seconds seconds"
-CXX=clang++ build build-fuzz -DBUILD_TESTING=OFF -DRALLYPLAN_FUZZ=ON
+build fuzz build-fuzz
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
 # fuzz NAME SECONDS SEEDS...: runs a fuzzer, its count of runs left in $runs. New
@@ -102,12 +105,14 @@ begin "the Windows build under Wine, its zip"
 mkdir -p build-windows
 : > build-windows/build.log
 quietly build-windows/build.log tools/build-windows.sh build-windows
+# The prefix and quiet of the windows test preset.
 export WINEPREFIX="$here/build-windows/wineprefix" WINEDEBUG=-all
 rm -rf "$WINEPREFIX"
-wine="$(command -v wine64 || echo /usr/lib/wine/wine64)"
-# Make the prefix once, before the tests start Wine side by side.
-quietly build-windows/build.log "$wine" build-windows/rallyplan_test.exe --gtest_list_tests
-run_tests build-windows
-"$(command -v wineserver || echo /usr/lib/wine/wineserver64)" -k || true
+# Make the prefix once, before the tests start Wine side by side, and let the
+# processes that set it up end first.
+quietly build-windows/build.log wine build-windows/rallyplan_test.exe --gtest_list_tests
+quietly build-windows/build.log timeout 120 wineserver -w
+run_tests windows build-windows
+wineserver -k || true
 
 echo "All tests passed in $((SECONDS - started)) s."

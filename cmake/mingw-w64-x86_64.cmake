@@ -8,6 +8,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Debian keeps wine64 in /usr/lib/wine unless the wine package adds its wrapper.
-find_program(RALLYPLAN_WINE NAMES wine64 wine PATHS /usr/lib/wine REQUIRED)
+# Debian's wine package (tools/install-deps.sh windows) gives the `wine` command.
+find_program(RALLYPLAN_WINE NAMES wine REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${RALLYPLAN_WINE})

@@ -77,13 +77,13 @@ def check_print(name, sheet, title, output, work):
     """Prints the sheet to PDF; every page must show the title and "Page n of m"."""
     pdf = os.path.join(output, name + ".pdf")
     chromium(["--print-to-pdf=" + pdf, "--no-pdf-header-footer", "file://" + sheet], work)
-    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], stdout=subprocess.PIPE).stdout.decode()
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], stdout=subprocess.PIPE, timeout=120).stdout.decode()
     pages = text.split("\f")[:-1] if text.endswith("\f") else text.split("\f")
     missing = [n for n, page in enumerate(pages, 1)
                if title[:40] not in page.replace("\n", "") or ("Page %d of %d" % (n, len(pages))) not in page]
     # A page that goes on with the schedule repeats its header.
     missing += [n for n, page in enumerate(pages, 1) if "Forest tracks" in page and "km/h" not in page]
-    subprocess.run(["pdftoppm", "-png", "-r", "60", pdf, os.path.join(output, name + "-page")], check=True)
+    subprocess.run(["pdftoppm", "-png", "-r", "60", pdf, os.path.join(output, name + "-page")], check=True, timeout=120)
     ok = bool(pages) and not missing
     print("%s: %d printed page(s), title, page number and the schedule's header on every one: %s%s" % (
         name, len(pages), "ok" if ok else "FAILED", " (missing on %s)" % missing if missing else ""))
@@ -104,7 +104,7 @@ def main():
             with open(xml, "wb") as f:
                 f.write(document)
             sheet = os.path.join(output, name + ".html")
-            subprocess.run([sheet_tool] + args + [xml, sheet], check=True, stdout=subprocess.DEVNULL)
+            subprocess.run([sheet_tool] + args + [xml, sheet], check=True, stdout=subprocess.DEVNULL, timeout=120)
             failures += not check_layout(name, sheet, work)
             failures += not check_print(name, sheet, title, output, work)
             for part, selector in (("schedule", "table.checks"), ("chart", "svg.chart"),

@@ -49,15 +49,12 @@ fetch_source() {
   mv "$out/fetch/$package"-*/ "$source_dir"
 }
 
-source_dir="$PWD/$out/tinyxml-src"
-fetch_source tinyxml libtinyxml-dev "$source_dir" tinyxml.cpp
+# Where the windows preset's build looks for them, in its build folder.
+fetch_source tinyxml libtinyxml-dev "$PWD/$out/tinyxml-src" tinyxml.cpp
 # libxml2 for the loader's conformance check, the same as the Linux program's.
-libxml2_dir="$PWD/$out/libxml2-src"
-fetch_source libxml2 libxml2-dev "$libxml2_dir" parser.c
+fetch_source libxml2 libxml2-dev "$PWD/$out/libxml2-src" parser.c
 
-cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DTINYXML_SOURCE_DIR="$source_dir" \
-  -DLIBXML2_SOURCE_DIR="$libxml2_dir" "${@:2}" >/dev/null
-cmake --build "$out" -j "$(nproc)"
+cmake --preset windows -B "$out" "${@:2}" >/dev/null
+cmake --build "$out" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 (cd "$out" && cpack -G ZIP >/dev/null)
 echo "Built $out/rallyplan.exe and $out/$(cd "$out" && ls -t rallyplan-*-windows-x64.zip | head -n 1)"

@@ -14,8 +14,8 @@ for set in "${@:-run}"; do
   case "$set" in
     run) ;;
     test) packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev faketime acl attr) ;;
-    windows) packages+=(dpkg-dev g++-mingw-w64-x86-64 googletest python3 wine64) ;;
-    package) packages+=(dpkg-dev man-db python3) ;;
+    windows) packages+=(dpkg-dev g++-mingw-w64-x86-64 googletest python3 wine) ;;
+    package) packages+=(dpkg-dev man-db lintian python3) ;;
     bench) packages+=(libbenchmark-dev libxml2-utils python3) ;;
     chromium) packages+=(chromium poppler-utils python3) ;;
     *) echo "install-deps.sh: unknown set '$set' (run, test, windows, package, bench, chromium)" >&2; exit 2 ;;

@@ -42,8 +42,8 @@ constexpr char kHelp[] =
     "  --csv              write the schedule as CSV (RFC 4180, UTF-8) instead of HTML\n"
     "  --xslt             apply the stylesheet rallyplan.xsl with the system's XSLT\n"
     "                     engine, as a browser does: the same sheet, made slower\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n";
+    "  -h, --help         show this help\n"
+    "  -V, --version      show the version\n";
 
 struct NumberOption {
   const char* name;
@@ -88,8 +88,8 @@ SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options,
       options_ended = true;
       continue;
     }
-    if (arg == "--help") return SheetCommand::kHelp;
-    if (arg == "--version") return SheetCommand::kVersion;
+    if (arg == "--help" || arg == "-h") return SheetCommand::kHelp;
+    if (arg == "--version" || arg == "-V") return SheetCommand::kVersion;
     if (arg == "--csv") {
       options->csv = true;
       continue;
@@ -227,7 +227,8 @@ int RunSheet(int argc, char** argv) {
       printf("%s %s\n", kProgram, kVersion);
       return 0;
     case SheetCommand::kUsageError:
-      fprintf(stderr, "%s: %s\n%s", kProgram, err.c_str(), kUsage);
+      // One line and a pointer to the help, as GNU programs answer a wrong option.
+      fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, err.c_str(), kProgram);
       return 2;
     case SheetCommand::kRun:
       break;

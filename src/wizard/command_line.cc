@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: rallyplan [--] [DOCUMENT]\n"
-    "       rallyplan --help | --version\n"
+    "       rallyplan -h | --help | -V | --version\n"
     "\n"
     "Plans the route schedule of an event in the event document DOCUMENT\n"
     "(rallyplan.xml in the current folder when none is named).\n"
@@ -24,12 +24,17 @@ constexpr char kUsage[] =
     "keeps it, editing changes it, erasing it removes it.\n"
     "\n"
     "An empty answer ends a list, and an empty distance ends the walk of checks.\n"
+#ifdef _WIN32
+    "Ctrl-Z then Enter keeps every remaining value and saves. Ctrl-C abandons the\n"
+    "run and leaves the file as it was.\n"
+#else
     "Ctrl-D keeps every remaining value and saves. Ctrl-C abandons the run and\n"
     "leaves the file as it was.\n"
+#endif
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
-    "  --         end of the options: the next argument is the document\n"
+    "  -h, --help     show this text and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "  --             end of the options: the next argument is the document\n"
     "\n"
     "The route sheet to print: rallyplan-sheet DOCUMENT [OUTPUT]\n";
 
@@ -47,14 +52,15 @@ bool ReadCommandLine(int argc, char** argv, std::string* document, int* status) 
       *document = arg;
       return true;
     }
-    if (strcmp(arg, "--help") == 0) {
+    if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
       fputs(kUsage, stdout);
       *status = 0;
-    } else if (strcmp(arg, "--version") == 0) {
+    } else if (strcmp(arg, "--version") == 0 || strcmp(arg, "-V") == 0) {
       printf("rallyplan %s\n", kVersion);
       *status = 0;
     } else {
-      fprintf(stderr, "rallyplan: unknown option '%s'\n%s", arg, kUsage);
+      // One line and a pointer to the help, as GNU programs answer a wrong option.
+      fprintf(stderr, "rallyplan: unknown option '%s'\nTry 'rallyplan --help'.\n", arg);
       *status = 2;
     }
     return false;

@@ -10,8 +10,8 @@
 // Reads the options and the document's name (rallyplan.xml when none is given;
 // arguments after it are ignored). Returns true with the name in *document when
 // the run goes on; false with the exit status in *status after printing the
-// usage (--help, 0), the version (--version, 0) or an unknown option with the
-// usage on standard error (2).
+// usage (-h, --help: 0), the version (-V, --version: 0) or, on standard error, an
+// unknown option and where to find the help (2).
 bool ReadCommandLine(int argc, char** argv, std::string* document, int* status);
 
 // Makes sure that the run's answers can be saved to `document` and that no other

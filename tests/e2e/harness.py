@@ -168,6 +168,16 @@ class Terminal:
         self.master = master
         self.raw = b""
         self._line_mode_is_ours = raw
+        # A test that fails half-way leaves no program waiting for keys.
+        test.addCleanup(self._stop)
+
+    def _stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=60)
+        if self.master is not None:
+            os.close(self.master)
+            self.master = None
 
     def expect(self, text, timeout=10, times=1):
         """Waits until the screen shows `text` (at least `times` times)."""
@@ -202,6 +212,7 @@ class Terminal:
             pass
         status = self.process.wait(timeout=max(1, deadline - time.time()))
         os.close(self.master)
+        self.master = None
         return status
 
     def screen(self):

@@ -11,7 +11,9 @@ class CommandLine(RallyplanTest):
         with open(os.path.join(os.path.dirname(__file__), "../../CMakeLists.txt")) as f:
             version = f.read().split("project(rallyplan VERSION ")[1].split()[0]
         for args, expected in [(["--help"], "Usage: rallyplan [--] [DOCUMENT]"),
+                               (["-h", "plan.xml"], "Usage: rallyplan [--] [DOCUMENT]"),
                                (["--version"], "rallyplan " + version),
+                               (["-V"], "rallyplan " + version),
                                (["--version", "plan.xml"], "rallyplan " + version)]:
             with self.subTest(args):
                 result = self.run_rallyplan(START_ONLY, *args)
@@ -19,20 +21,21 @@ class CommandLine(RallyplanTest):
                 self.assertEqual(expected, self.console(result)[0])
                 self.assertEqual(b"", result.stderr)
                 self.assertEqual([], os.listdir(self.folder))
-        if not ON_WINE:
-            usage = self.console(self.run_rallyplan("", "--help"))
-            for told in ["Ctrl-D", "Ctrl-C", "empty answer", "rallyplan-sheet", "rallyplan.xml"]:
-                self.assertTrue(any(told in line for line in usage), told)
+        # The keys that end input, the platform's own.
+        usage = "\n".join(self.console(self.run_rallyplan("", "--help")))
+        end_key, other_key = ("Ctrl-Z then Enter", "Ctrl-D") if ON_WINE else ("Ctrl-D", "Ctrl-Z")
+        for told in [end_key, "Ctrl-C", "empty answer", "rallyplan-sheet", "rallyplan.xml"]:
+            self.assertIn(told, usage)
+        self.assertNotIn(other_key, usage)
 
-    def test_unknown_option_shows_the_usage_and_writes_nothing(self):
-        for arg in ["-plan.xml", "--hepl", "-", "--help=1"]:
+    def test_unknown_option_is_one_line_and_where_the_help_is(self):
+        for arg in ["-plan.xml", "--hepl", "-", "--help=1", "-v", "-H"]:
             with self.subTest(arg):
                 result = self.run_rallyplan(START_ONLY, arg, "plan.xml")
                 self.assertEqual(2, result.returncode)
                 self.assertEqual(b"", result.stdout)
-                errors = result.stderr.decode().splitlines()
-                self.assertEqual("rallyplan: unknown option '%s'" % arg, errors[0])
-                self.assertEqual("Usage: rallyplan [--] [DOCUMENT]", errors[1])
+                self.assertEqual(["rallyplan: unknown option '%s'" % arg, "Try 'rallyplan --help'."],
+                                 result.stderr.decode().splitlines())
                 self.assertEqual([], os.listdir(self.folder))
 
     def test_double_dash_ends_the_options(self):

@@ -59,11 +59,11 @@ class FilesTest(RallyplanTest):
 
     def reset_folder(self):
         """Empties the document's folder, as the next case of a table finds it."""
-        subprocess.run(["chmod", "-R", "u+rwX", self.folder], check=True)
+        subprocess.run(["chmod", "-R", "u+rwX", self.folder], check=True, timeout=60)
         for entry in os.listdir(self.folder):
             path = self.path(entry)
             if os.path.isdir(path) and not os.path.islink(path):
-                subprocess.run(["rm", "-rf", path], check=True)
+                subprocess.run(["rm", "-rf", path], check=True, timeout=60)
             else:
                 os.remove(path)
         self.give_to_nobody(".")
@@ -251,8 +251,8 @@ class Saves(FilesTest):
                 os.chown(self.path("plan.xml"), owner, owner)
                 os.chmod(self.path("plan.xml"), 0o666 if owner == 0 else 0o604)
                 mode = os.stat(self.path("plan.xml")).st_mode
-                result = subprocess.run(runner + ["plan.xml"], input=b"", cwd=self.folder,
-                                        env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                result = subprocess.run(runner + ["plan.xml"], input=b"", cwd=self.folder, env=self.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
                 self.assertEqual(0, result.returncode, result.stderr)
                 st = os.stat(self.path("plan.xml"))
                 self.assertEqual((saved_owner, saved_owner, mode), (st.st_uid, st.st_gid, st.st_mode))
@@ -268,8 +268,9 @@ class TwoRuns(FilesTest):
                                stderr=subprocess.PIPE, cwd=self.folder, env=self.env)
         self.addCleanup(self.stop, run)
         shown = b""
+        deadline = time.time() + 60
         while DATE_QUESTION.encode() not in shown:
-            ready, _, _ = select.select([run.stdout], [], [], 60)
+            ready, _, _ = select.select([run.stdout], [], [], max(0, deadline - time.time()))
             data = os.read(run.stdout.fileno(), 4096) if ready else b""
             self.assertTrue(data, "the first question was not asked: %r" % shown)
             shown += data
@@ -279,7 +280,7 @@ class TwoRuns(FilesTest):
     def stop(run):
         if run.poll() is None:
             run.kill()
-        run.communicate()
+        run.communicate(timeout=60)
 
     def test_second_run_is_refused_while_the_first_asks(self):
         self.write("plan.xml", OLD)
@@ -327,9 +328,12 @@ class TwoRuns(FilesTest):
                                        cwd=self.folder, env=self.env)
                 self.addCleanup(self.stop, run)
                 # The run holds its lock once it has passed the checks.
+                deadline = time.time() + 60
                 while not any(e.endswith(".rallyplan-lock") for e in os.listdir(self.folder)):
                     if run.poll() is not None:
                         self.fail(run.stderr.read())
+                    if time.time() > deadline:
+                        self.fail("the run took no lock within 60 s")
                     time.sleep(0.01)
                 os.chmod(self.path(changed), mode)
                 _, errors = run.communicate(b"", timeout=60)

@@ -82,7 +82,7 @@ class HostileAnswers(RallyplanTest):
                     os.unlink(self.path("rallyplan.xml"))
                 self.assertEqual(0, self.run_rallyplan(title_only(typed)).returncode)
                 lint = subprocess.run(["xmllint", "--noout", self.path("rallyplan.xml")],
-                                      stderr=subprocess.PIPE)
+                                      stderr=subprocess.PIPE, timeout=60)
                 self.assertEqual(0, lint.returncode, lint.stderr)
                 result = self.run_rallyplan("")
                 self.assertNotIn("Could not load", result.stdout.decode())
@@ -190,7 +190,7 @@ class HostileFiles(RallyplanTest):
                 self.assertEqual(0, result.returncode, result.stderr)
                 saved = self.read("rallyplan.xml")
                 lint = subprocess.run(["xmllint", "--noout", self.path("rallyplan.xml")],
-                                      stderr=subprocess.PIPE)
+                                      stderr=subprocess.PIPE, timeout=60)
                 self.assertEqual(0, lint.returncode, lint.stderr)
                 if error is None:
                     self.assertNotIn("Could not load", result.stdout.decode())

@@ -445,7 +445,7 @@ class SameOnBothPlatforms(SheetTest):
                     self.assertEqual(0, self.sheet(*(args + [document, "wine.out"])).returncode)
                     self.assertEqual(0, self.sheet(*(args + ["--xslt", document, "msxml.out"])).returncode)
                     linux = subprocess.run([LINUX_SHEET] + args + [document, "linux.out"], cwd=self.folder,
-                                           stdout=subprocess.DEVNULL)
+                                           stdout=subprocess.DEVNULL, timeout=120)
                     self.assertEqual(0, linux.returncode)
                     ours, msxml = self.read("wine.out"), self.read("msxml.out")
                     self.assertTrue(ours == self.read("linux.out"), first_difference(self.read("linux.out"), ours))
@@ -491,31 +491,36 @@ class Errors(SheetTest):
 
 class CommandLine(SheetTest):
     OPTIONS = ["--rows N", "--first-row 0|1", "--late MINUTES", "--min-gap KM", "--fuel-range KM",
-               "--max-speed KPH", "--csv", "--help", "--version"]
+               "--max-speed KPH", "--csv", "-h, --help", "-V, --version"]
 
     def test_help_names_every_option_and_its_default(self):
-        result = self.sheet("--help")
-        self.assertEqual((0, b""), (result.returncode, result.stderr))
-        shown = result.stdout.decode()
-        self.assertTrue(shown.startswith("usage: rallyplan-sheet [--rows N]"), shown)
-        for option in self.OPTIONS:
-            self.assertIn("  " + option, shown)
-        for default in ("(default 0)", "(default 60)", "(default 5)", "(default 80", "(default 60;"):
-            self.assertIn(default, shown)
-        self.assertEqual([], os.listdir(self.folder))
+        for flag in ("--help", "-h"):
+            with self.subTest(flag):
+                result = self.sheet(flag)
+                self.assertEqual((0, b""), (result.returncode, result.stderr))
+                shown = result.stdout.decode()
+                self.assertTrue(shown.startswith("usage: rallyplan-sheet [--rows N]"), shown)
+                for option in self.OPTIONS:
+                    self.assertIn("  " + option, shown)
+                for default in ("(default 0)", "(default 60)", "(default 5)", "(default 80", "(default 60;"):
+                    self.assertIn(default, shown)
+                self.assertEqual([], os.listdir(self.folder))
 
     def test_version(self):
-        result = self.sheet("--version", "plan.xml")
-        self.assertEqual(0, result.returncode)
-        self.assertRegex(result.stdout.decode(), r"^rallyplan-sheet \d+\.\d+\.\d+\n$")
-        if VERSION:
-            self.assertEqual("rallyplan-sheet %s\n" % VERSION, result.stdout.decode())
+        for flag in ("--version", "-V"):
+            with self.subTest(flag):
+                result = self.sheet(flag, "plan.xml")
+                self.assertEqual(0, result.returncode)
+                self.assertRegex(result.stdout.decode(), r"^rallyplan-sheet \d+\.\d+\.\d+\n$")
+                if VERSION:
+                    self.assertEqual("rallyplan-sheet %s\n" % VERSION, result.stdout.decode())
 
     def test_unknown_options_and_bad_values_write_nothing(self):
         self.write("plan.xml", SAMPLE)
         cases = [
             (["-x", "plan.xml"], "unknown option '-x'"),
             (["plan.xml", "--colour"], "unknown option '--colour'"),
+            (["-v", "plan.xml"], "unknown option '-v'"),
             (["--rows", "five", "plan.xml"], "--rows takes a whole number from 0 to 999, not 'five'"),
             (["--late=", "plan.xml"], "--late takes a whole number"),
             (["--first-row", "2", "plan.xml"], "--first-row takes a whole number from 0 to 1"),
@@ -528,7 +533,7 @@ class CommandLine(SheetTest):
                 self.assertEqual(b"", result.stdout)
                 lines = result.stderr.decode().split("\n")
                 self.assertEqual("rallyplan-sheet: " + reason, lines[0][:len(reason) + 17])
-                self.assertTrue(lines[1].startswith("usage: rallyplan-sheet "), lines)
+                self.assertEqual(["Try 'rallyplan-sheet --help'.", ""], lines[1:])
         self.assertEqual(["plan.xml"], os.listdir(self.folder))
 
     def test_double_dash_ends_the_options(self):

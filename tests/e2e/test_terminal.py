@@ -81,7 +81,7 @@ class Latin1Terminal(RallyplanTest):
         os.mkdir(locales)
         made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
                                os.path.join(locales, "en_US.ISO-8859-1")],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
         self.assertIn(made.returncode, (0, 1), "localedef warnings are fine")
         self.write("rallyplan.xml",
                    "<event><header><date>x</date><title>Caf\u00e9 \u20ac5</title></header><checks/></event>")

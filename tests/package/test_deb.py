@@ -10,6 +10,7 @@ import unittest
 from package_support import VERSION, make_package, plan_an_event_and_make_its_sheets, run
 
 BUILD = os.environ.get("RALLYPLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
+HARDENED = os.environ.get("RALLYPLAN_HARDENED", "ON") == "ON"
 
 PACKAGE_FILES = {
     "usr/bin/rallyplan",
@@ -43,7 +44,7 @@ class DebianPackageTest(unittest.TestCase):
         arch = run(["dpkg", "--print-architecture"]).stdout.decode().strip()
         cls.deb = os.path.join(cls.work, "out", "rallyplan_%s_%s.deb" % (VERSION, arch))
         cls.root = os.path.join(cls.work, "root")
-        subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True)
+        subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True, timeout=120)
 
     @classmethod
     def tearDownClass(cls):
@@ -93,6 +94,16 @@ class DebianPackageTest(unittest.TestCase):
             helped = run([os.path.join(self.root, "usr/bin", program), "--help"], cwd=self.work)
             self.assertEqual(0, helped.returncode, program)
             self.assertEqual(options(helped.stdout.decode()), options(text), program)
+
+    def test_lintian_has_nothing_to_say(self):
+        # Down to its informational and pedantic tags: each one is a thing Debian's own
+        # packages mend. The sanitizers' build, which no one ships, goes without the
+        # hardening of the build that is shipped.
+        unhardened = [] if HARDENED else ["--suppress-tags", "hardening-no-bindnow,hardening-no-fortify-functions"]
+        checked = run(["lintian", "--pedantic", "--display-info", "--fail-on", "error,warning,info,pedantic"]
+                      + unhardened + [self.deb])
+        tags = [line for line in checked.stdout.decode().splitlines() if line]
+        self.assertEqual((0, []), (checked.returncode, tags), checked.stderr.decode())
 
     def test_installed_programs_say_their_version(self):
         for program, _ in PROGRAMS:

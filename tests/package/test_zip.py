@@ -9,7 +9,7 @@ import zipfile
 from package_support import VERSION, make_package, plan_an_event_and_make_its_sheets, run
 
 BUILD = os.environ.get("RALLYPLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build-windows"))
-WINE = os.environ.get("WINE", "wine64")
+WINE = os.environ.get("WINE", "wine")
 FOLDER = "rallyplan-%s-windows-x64" % VERSION
 
 class WindowsZipTest(unittest.TestCase):
