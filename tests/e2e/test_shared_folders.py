@@ -200,8 +200,8 @@ class KeptAttributes(SharedFolderTest):
     def test_acl_and_extended_attributes_are_kept_and_the_group_not_widened(self):
         self.write("plan.xml", OLD)
         os.chmod(self.path("plan.xml"), 0o640)
-        subprocess.run(["setfacl", "-m", "u:2000:rw,g:%d:r" % USERS, self.path("plan.xml")], check=True)
-        subprocess.run(["setfattr", "-n", "user.origin", "-v", "club laptop", self.path("plan.xml")], check=True)
+        subprocess.run(["setfacl", "-m", "u:2000:rw,g:%d:r" % USERS, self.path("plan.xml")], check=True, timeout=60)
+        subprocess.run(["setfattr", "-n", "user.origin", "-v", "club laptop", self.path("plan.xml")], check=True, timeout=60)
         before = os.stat(self.path("plan.xml"))
         acl = os.getxattr(self.path("plan.xml"), "system.posix_acl_access")
         result = self.run_rallyplan(["", "New plan"] + START_ONLY[2:], "plan.xml")
@@ -212,7 +212,7 @@ class KeptAttributes(SharedFolderTest):
         self.assertEqual(acl, os.getxattr(self.path("plan.xml"), "system.posix_acl_access"))
         self.assertEqual(b"club laptop", os.getxattr(self.path("plan.xml"), "user.origin"))
         self.assertEqual(stat.filemode(before.st_mode), stat.filemode(after.st_mode))
-        listing = subprocess.run(["getfacl", "-cp", self.path("plan.xml")], stdout=subprocess.PIPE,
+        listing = subprocess.run(["getfacl", "-cp", self.path("plan.xml")], stdout=subprocess.PIPE, timeout=60,
                                  check=True).stdout.decode().split()
         self.assertIn("group::r--", listing, "the group's own entry is not widened to the mask")
         self.assertIn("user:2000:rw-", listing)
