@@ -137,6 +137,10 @@ bool AskLine(std::string_view question, std::string* value) {
 
 bool InputEnded() { return g_input_ended; }
 
+void ResumeConsoleInput() {
+  if (InputIsConsole()) g_input_ended = false;
+}
+
 void UseAnswerInput(FILE* in) {
   SetConsoleInput(in);
   g_input_ended = false;

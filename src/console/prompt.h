@@ -27,6 +27,10 @@ bool AskLine(std::string_view question, std::string* value);
 // Returns true once standard input has ended.
 bool InputEnded();
 
+// Reads answers again after input ended on a console, where Ctrl-D ends only
+// the answers of the questions asked so far.
+void ResumeConsoleInput();
+
 // Answers the questions from `in` from now on, with input not ended.
 void UseAnswerInput(FILE* in);
 

@@ -16,6 +16,14 @@ std::string TemporaryPrefix(const std::string& base);
 // Returns the name, without its folder, of the lock file of the document `base`.
 std::string LockFileName(const std::string& base);
 
+// Returns the name, without its folder, of the `number`th recovery file (from 1)
+// of the document `base`: beside the document when `tag` is empty, otherwise
+// in a folder of many documents' files, told apart by `tag`.
+std::string RecoveryFileName(const std::string& base, const std::string& tag, int number);
+
+// Returns a short tag of `text`, the same for the same text.
+std::string HashTag(const std::string& text);
+
 // Returns true when `entry`, a name in the document's folder, is one of the
 // temporary files of the document `base`: the prefix and then exactly
 // kTemporaryRandomLength letters or digits.

@@ -27,11 +27,6 @@ constexpr unsigned long kNotAConsole = 6;
 FILE* g_input = stdin;
 std::string g_typed_ahead;
 
-bool InputIsTerminal() {
-  const int fd = fileno(g_input);
-  return fd >= 0 && isatty(fd);
-}
-
 int InsertTypedAhead() {
   rl_insert_text(g_typed_ahead.c_str());
   g_typed_ahead.clear();
@@ -123,8 +118,13 @@ std::string Convert(const std::string& text, const char* to, const char* from) {
 
 }  // namespace
 
+bool InputIsConsole() {
+  const int fd = fileno(g_input);
+  return fd >= 0 && isatty(fd);
+}
+
 bool TypeAhead(const std::string& text, unsigned long* error) {
-  if (!InputIsTerminal()) {
+  if (!InputIsConsole()) {
     *error = kNotAConsole;
     return false;
   }
@@ -133,7 +133,7 @@ bool TypeAhead(const std::string& text, unsigned long* error) {
 }
 
 bool ReadConsoleLine(const std::string& shown_prompt, size_t limit, std::string* line) {
-  if (InputIsTerminal()) {
+  if (InputIsConsole()) {
     SetUpReadline();
     rl_instream = g_input;
     rl_outstream = stdout;
@@ -165,12 +165,12 @@ void SetConsoleInput(FILE* in) {
 
 std::string ConsoleToUtf8(const std::string& text) {
   const char* codeset = TerminalCodeset();
-  if (!InputIsTerminal() || IsUtf8OrAscii(codeset)) return text;
+  if (!InputIsConsole() || IsUtf8OrAscii(codeset)) return text;
   return Convert(text, "UTF-8", codeset);
 }
 
 std::string Utf8ToConsole(const std::string& text) {
   const char* codeset = TerminalCodeset();
-  if (!InputIsTerminal() || IsUtf8OrAscii(codeset)) return text;
+  if (!InputIsConsole() || IsUtf8OrAscii(codeset)) return text;
   return Convert(text, (std::string(codeset) + "//TRANSLIT").c_str(), "UTF-8");
 }

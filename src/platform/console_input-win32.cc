@@ -8,11 +8,6 @@ namespace {
 
 FILE* g_input = stdin;
 
-bool InputIsConsole() {
-  DWORD mode;
-  return g_input == stdin && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
-}
-
 // Returns the text converted between two code pages, or the text unchanged when
 // it is not valid in the first.
 std::string Convert(const std::string& text, UINT from, UINT to) {
@@ -31,6 +26,11 @@ std::string Convert(const std::string& text, UINT from, UINT to) {
 }
 
 }  // namespace
+
+bool InputIsConsole() {
+  DWORD mode;
+  return g_input == stdin && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
+}
 
 std::vector<INPUT_RECORD> KeyRecords(const std::string& text) {
   std::vector<INPUT_RECORD> records(2 * text.size());  // every byte zero

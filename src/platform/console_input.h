@@ -26,6 +26,9 @@ bool TypeAhead(const std::string& text, unsigned long* error);
 // when input ended (or failed) before any character of the line.
 bool ReadConsoleLine(const std::string& shown_prompt, size_t limit, std::string* line);
 
+// Returns true when the questions are answered on a console or terminal.
+bool InputIsConsole();
+
 // Makes `in` standard input for the questions; tests and the fuzzer answer from a
 // stream of their own.
 void SetConsoleInput(FILE* in);

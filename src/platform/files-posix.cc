@@ -365,15 +365,10 @@ bool KeepUnderName(const std::string& name, const std::string& kept, bool* taken
   return CopyToNewFile(target, kept, taken, err);
 }
 
-bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken,
-                   std::string* err) {
+bool WriteNewFile(const std::string& name, const std::string& bytes, bool* taken,
+                  std::string* err) {
   *taken = false;
-  std::string bytes;
-  if (!ReadWholeFile(name, &bytes)) {
-    *err = Reason();
-    return false;
-  }
-  const int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     *taken = errno == EEXIST;
     *err = Reason();
@@ -385,8 +380,19 @@ bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken
     ok = false;
     *err = Reason();
   }
-  if (!ok) unlink(copy.c_str());
+  if (!ok) unlink(name.c_str());
   return ok;
+}
+
+bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken,
+                   std::string* err) {
+  *taken = false;
+  std::string bytes;
+  if (!ReadWholeFile(name, &bytes)) {
+    *err = Reason();
+    return false;
+  }
+  return WriteNewFile(copy, bytes, taken, err);
 }
 
 bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewhere,

@@ -268,15 +268,10 @@ bool KeepUnderName(const std::string& name, const std::string& kept, bool* taken
   return CopyToNewFile(target, kept, taken, err);
 }
 
-bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken,
-                   std::string* err) {
+bool WriteNewFile(const std::string& name, const std::string& bytes, bool* taken,
+                  std::string* err) {
   *taken = false;
-  std::string bytes;
-  if (!ReadWholeFile(name, &bytes)) {
-    *err = Reason();
-    return false;
-  }
-  HANDLE file = CreateFileA(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
@@ -287,8 +282,19 @@ bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken
   const bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
   if (!ok) *err = Reason();
   CloseHandle(file);
-  if (!ok) DeleteFileA(copy.c_str());
+  if (!ok) DeleteFileA(name.c_str());
   return ok;
+}
+
+bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken,
+                   std::string* err) {
+  *taken = false;
+  std::string bytes;
+  if (!ReadWholeFile(name, &bytes)) {
+    *err = Reason();
+    return false;
+  }
+  return WriteNewFile(copy, bytes, taken, err);
 }
 
 bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewhere,

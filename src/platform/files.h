@@ -49,6 +49,12 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes,
 bool KeepUnderName(const std::string& name, const std::string& kept, bool* taken,
                    std::string* err);
 
+// Writes `bytes` into a new file `name`, readable by the user only, flushed to
+// disk; an existing file is never written over. Returns false with *taken set
+// when `name` exists, or with the reason in *err, leaving nothing behind.
+bool WriteNewFile(const std::string& name, const std::string& bytes, bool* taken,
+                  std::string* err);
+
 // Copies the bytes of `name` into a new file `copy`, flushed to disk; an
 // existing `copy` is never written over. Returns false with *taken set when
 // `copy` exists, or with the reason in *err.

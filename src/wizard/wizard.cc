@@ -8,6 +8,7 @@
 #include "console/prompt.h"
 #include "document/event_file.h"
 #include "document/names.h"
+#include "document/recovery_file.h"
 #include "editors/field_editors.h"
 #include "editors/list_editors.h"
 #include "platform/files.h"
@@ -29,6 +30,20 @@ constexpr char kTitleQuestion[] = "Event Title?                ";
 constexpr char kSeriesQuestion[] = "Which Series?               ";
 constexpr char kStartTimeQuestion[] = "Event Start Time [hh:mm]    ";
 constexpr char kStartLocationQuestion[] = "Where is the START check?   ";
+constexpr char kSaveAgainQuestion[] = "Try to save again [y/n]?    ";
+
+constexpr char kCouldNotSave[] = "Could not save '";
+constexpr char kLeftAsItWas[] = "the file there was left as it was.";
+constexpr char kNothingWritten[] = "nothing was written.";
+constexpr char kKeptIn[] = "The answers of this run are kept in '";
+constexpr char kNotKept[] = "The answers of this run could not be kept elsewhere either: ";
+constexpr char kHowToUse[] = "': to use them, put that file in the place of '";
+constexpr char kOrEdit[] = "', or edit it with rallyplan '";
+constexpr char kKeptEarlier[] = " An earlier run could not save '";
+constexpr char kKeptEarlierIn[] = "'; its answers are kept in '";
+constexpr char kNotLoaded[] = "', which this run does not load. To use them, put that file in the place of '";
+constexpr char kNoLongerNeeded[] = " Saved; '";
+constexpr char kRemoved[] = "' is no longer needed and was removed.";
 
 // Writes one line on standard error, behind everything the console has shown.
 void ReportError(const std::string& line) {
@@ -56,6 +71,51 @@ bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark) {
   BeginNewDocument(document);
   *byte_order_mark = false;
   return true;
+}
+
+// Says, before the first question, which answers of earlier runs whose save
+// failed are kept in recovery files; none of them is loaded.
+void MentionRecoveryFiles(const std::string& name) {
+  for (const std::string& kept : FindRecoveryFiles(name)) {
+    PrintLine({kKeptEarlier, name, kKeptEarlierIn, kept, kNotLoaded, name, kOrEdit, kept, "'."});
+  }
+}
+
+void ReportFailedSave(const std::string& name, const std::string& err) {
+  ReportError(kCouldNotSave + name + "': " + err + "; " +
+              (FileExists(name) ? kLeftAsItWas : kNothingWritten));
+}
+
+// After a failed save: keeps the new document in a recovery file and says where
+// and how to use it; on a terminal offers to try the save again, until it
+// succeeds or the organiser declines. Returns true when a save succeeded.
+bool KeepAnswersOfFailedSave(const TiXmlDocument& document, bool byte_order_mark,
+                             const std::string& err) {
+  const std::string& name = document.ValueStr();
+  ReportFailedSave(name, err);
+  std::string kept, why;
+  if (KeepRecoveryFile(name, WriteEventDocument(document, byte_order_mark), &kept, &why)) {
+    ReportError(kKeptIn + kept + kHowToUse + name + kOrEdit + kept + "'.");
+  } else {
+    ReportError(kNotKept + why + ".");
+  }
+  // Ctrl-D ended the answers, not the organiser's presence; a session that
+  // ended has nobody left to ask.
+  ResumeConsoleInput();
+  while (InputIsConsole() && !InputEnded() && !EndOfInputRequested()) {
+    std::string again = "y";
+    AskLine(kSaveAgainQuestion, &again);
+    if (InputEnded() || again.empty() || (again[0] != 'y' && again[0] != 'Y')) break;
+    std::string failure;
+    if (SaveEventDocument(document, byte_order_mark, &failure)) {
+      if (!kept.empty() && std::remove(kept.c_str()) == 0) {
+        PrintLine({kNoLongerNeeded, kept, kRemoved});
+      }
+      return true;
+    }
+    ReportFailedSave(name, failure);
+  }
+  return false;
 }
 
 TiXmlElement* RootElement(TiXmlDocument* document) {
@@ -94,6 +154,7 @@ bool AskStartCheck(TiXmlHandle checks, time_t now, CheckLoopState* state) {
 int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
   bool byte_order_mark = false;
   if (!LoadOrBegin(document, &byte_order_mark)) return 1;
+  MentionRecoveryFiles(document->ValueStr());
   TiXmlHandle root(RootElement(document));
   TiXmlHandle header(FindOrAppendChild(root, kHeader));
   TiXmlHandle checks(FindOrAppendChild(root, kChecks));
@@ -112,10 +173,8 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
   }
 
   std::string err;
-  if (!SaveEventDocument(*document, byte_order_mark, &err)) {
-    ReportError("Could not save '" + document->ValueStr() + "': " + err + "; " +
-                (FileExists(document->ValueStr()) ? "the file there was left as it was."
-                                                  : "nothing was written."));
+  if (!SaveEventDocument(*document, byte_order_mark, &err) &&
+      !KeepAnswersOfFailedSave(*document, byte_order_mark, err)) {
     return 1;
   }
   // A session that ended (hang-up, shutdown) has nobody left to look at it.

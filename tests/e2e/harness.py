@@ -63,6 +63,13 @@ class RallyplanTest(unittest.TestCase):
                     "mv '%s.part' '%s'\n" % (self.viewer_log, self.viewer_log, self.viewer_log))
         os.chmod(viewer, 0o755)
         self.env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ.get("PATH", ""), TZ="UTC")
+        if not ON_WINE:
+            # The user's folders, where the answers of a save that failed are kept.
+            self.home = os.path.join(root, "home")
+            self.temporary = os.path.join(root, "tmp")
+            os.mkdir(self.home)
+            os.mkdir(self.temporary)
+            self.env.update(HOME=self.home, TMPDIR=self.temporary)
 
     def tearDown(self):
         # A viewer still writing its record would make the clean-up fail.

@@ -1,6 +1,7 @@
 """The file the organiser means: what a run refuses before its first question, what
 a save replaces through links, what it keeps, and two runs on one document."""
 import os
+import re
 import select
 import shutil
 import signal
@@ -233,9 +234,14 @@ class Saves(FilesTest):
                                     preexec_fn=small_file_limit)
         self.assertEqual(1, result.returncode)
         errors = result.stderr.decode().splitlines()
-        self.assertEqual(1, len(errors), errors)
-        self.assertRegex(errors[0], r"^Could not save 'plan.xml': .+; nothing was written\.$")
+        self.assertEqual(2, len(errors), errors)
+        self.assertRegex(errors[0], r"^Could not save 'plan.xml': (.+); nothing was written\.$")
+        # No file anywhere may hold more: no recovery file either, and nothing half written.
+        reason = errors[0].split(": ", 1)[1].split(";")[0]
+        self.assertEqual("The answers of this run could not be kept elsewhere either: %s." % reason, errors[1])
         self.assertEqual([], os.listdir(self.folder))
+        if not ON_WINE:
+            self.assertEqual([], os.listdir(self.home) + os.listdir(self.temporary))
 
     @unittest.skipUnless(ROOT, "needs root, to give files to another user")
     def test_owner_and_group_are_kept_or_else_the_mode(self):
@@ -311,13 +317,18 @@ class TwoRuns(FilesTest):
 
     @unittest.skipIf(ON_WINE, "needs another user than root")
     def test_save_that_becomes_impossible_during_the_run_is_reported(self):
-        # what changes while the first question waits, the end of the message
+        # what changes while the first question waits, the end of the message, where the
+        # answers are kept then
         cases = [
-            ("file made read-only", OLD, "plan.xml", 0o444, "the file there was left as it was."),
-            ("folder made read-only", None, ".", 0o555, "nothing was written."),
+            ("file made read-only", OLD, "plan.xml", 0o444, "the file there was left as it was.",
+             "plan.xml.recovered"),
+            ("folder made read-only", None, ".", 0o555, "nothing was written.",
+             os.path.join(self.home, "plan.xml.*.recovered")),
         ]
         os.chmod(self._root, 0o755)
-        for label, old, changed, mode, end in cases:
+        if AS_NOBODY:
+            os.chown(self.home, NOBODY, NOBODY)
+        for label, old, changed, mode, end, kept in cases:
             with self.subTest(label):
                 self.reset_folder()
                 if old is not None:
@@ -339,8 +350,17 @@ class TwoRuns(FilesTest):
                 _, errors = run.communicate(b"", timeout=60)
                 os.chmod(self.folder, 0o755)
                 self.assertEqual(1, run.returncode)
-                self.assertEqual(["Could not save 'plan.xml': Permission denied; " + end],
-                                 errors.decode().splitlines())
+                lines = errors.decode().splitlines()
+                self.assertEqual(2, len(lines), lines)
+                self.assertEqual("Could not save 'plan.xml': Permission denied; " + end, lines[0])
+                pattern = re.escape(kept).replace(r"\*", "[0-9a-f]{8}")
+                self.assertRegex(lines[1], r"^The answers of this run are kept in '(%s)': to use them, put that "
+                                           r"file in the place of 'plan.xml', or edit it with rallyplan '\1'\.$"
+                                 % pattern)
+                recovered = re.match(r".*? kept in '([^']+)'", lines[1]).group(1)
+                with open(os.path.join(self.folder, recovered), "rb") as f:
+                    self.assertIn(b"<event>", f.read())
+                os.remove(os.path.join(self.folder, recovered))
                 if old is not None:
                     self.assertEqual(old, self.read("plan.xml"))
 
