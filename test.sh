@@ -2,7 +2,7 @@
 # Sets up what is missing, builds rallyplan and runs every test: the unit and
 # end-to-end tests with the Debian package, the same again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, a minute of fuzzing the whole wizard and the
-# program's own sheet against the stylesheet's, and the
+# sheet against the wizard's stored times, and the
 # Windows build's tests under Wine with its zip.
 #
 # Each stage builds one preset of CMakePresets.json, with warnings as errors. One
@@ -96,7 +96,7 @@ fuzz() {
 # The time split between the two; the stored plans seed the sheet's as raw documents.
 fuzz wizard_fuzzer $(((fuzz_seconds + 1) / 2)) tests/fuzz/seeds
 wizard_runs="$runs"
-# The sheet's is slow, both renderers and the XSLT engine running on every input, so it
+# The sheet's is slow, the wizard running on every input after the sheet, so it
 # runs on every core. (0 seconds would be no limit at all.)
 fuzz sheet_fuzzer $((fuzz_seconds > 1 ? fuzz_seconds / 2 : 1)) -fork="$jobs" tests/fuzz/sheet-seeds tests/plans
 end "$wizard_runs and $runs runs, "

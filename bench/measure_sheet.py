@@ -1,8 +1,7 @@
 """Times rallyplan-sheet on events of 10 to 10,000 checks, without and with --rows 5 and as
-CSV, and with --rows 5 through the stylesheet and libxslt (--xslt), against the wizard's own
-run on the same 10,000-check document (answers piped, and input ended at once). Checks that
-the sheet's cost grows in proportion to the checks and that the 10,000-check sheet with
---rows 5 takes no longer than the wizard's run."""
+CSV, against the wizard's own run on the same 10,000-check document (input ended at once,
+and answers piped). Checks that the sheet's cost grows in proportion to the checks and that
+the 10,000-check sheet with --rows 5 takes no longer than the wizard's run with input ended."""
 import os
 import shutil
 import statistics
@@ -13,7 +12,7 @@ from measure import quiet_environment, run_once, write_event
 
 SIZES = [10, 100, 1000, 10000]
 REPETITIONS = 3
-KINDS = [("plain", []), ("rows 5", ["--rows", "5"]), ("csv", ["--csv"]), ("xslt rows 5", ["--xslt", "--rows", "5"])]
+KINDS = [("plain", []), ("rows 5", ["--rows", "5"]), ("csv", ["--csv"])]
 
 
 def timed(argv, cwd, env, stdin_path=os.devnull, before=None):
@@ -74,11 +73,11 @@ def report(rows, wizard_piped, wizard_ended):
         print("  sheet (%s) marginal cost per check, 1,000 to 10,000 (%.1f us) within 1.5 times 100 to 1,000 "
               "(%.1f us): %.2f  %s" % (name, high * 1e6, low * 1e6, high / low, "ok" if ok else "FAILED"))
     sheet_seconds = rows[10000]["rows 5"][0]
-    ok = sheet_seconds <= wizard_piped[0]
+    ok = sheet_seconds <= wizard_ended[0]
     failed |= not ok
-    print("  10,000-check sheet with --rows 5 (%.3f s) no longer than the wizard's run on it, answers piped "
-          "(%.3f s; input ended at once: %.3f s): %.2f times  %s"
-          % (sheet_seconds, wizard_piped[0], wizard_ended[0], sheet_seconds / wizard_piped[0],
+    print("  10,000-check sheet with --rows 5 (%.3f s) no longer than the wizard's run on it, input ended "
+          "at once (%.3f s; answers piped: %.3f s): %.2f times  %s"
+          % (sheet_seconds, wizard_ended[0], wizard_piped[0], sheet_seconds / wizard_ended[0],
              "ok" if ok else "FAILED"))
     return 1 if failed else 0
 

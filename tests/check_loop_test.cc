@@ -8,7 +8,7 @@
 
 #include "console/prompt.h"
 #include "test_support.h"
-#include "wizard/schedule.h"
+#include "schedule/schedule.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests of the schedule arithmetic and the schedule clock.
-#include "wizard/schedule.h"
+#include "schedule/schedule.h"
 
 #include <gtest/gtest.h>
 

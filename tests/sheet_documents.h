@@ -1,6 +1,4 @@
-// Event documents for holding rallyplan-sheet's own renderer to the stylesheet:
-// the awkward texts an organiser may type, made events, and a short report of
-// where two sheets part. Shared by the unit tests and the sheet fuzzer.
+// The awkward texts an organiser may type, for the sheet fuzzer's event documents.
 #ifndef RALLYPLAN_TESTS_SHEET_DOCUMENTS_H_
 #define RALLYPLAN_TESTS_SHEET_DOCUMENTS_H_
 
@@ -27,14 +25,5 @@ std::string XmlText(const std::string& text);
 // Returns `bytes` made valid UTF-8 with only the characters XML 1.0 allows:
 // every other byte or character becomes U+FFFD.
 std::string XmlCharacters(const std::string& bytes);
-
-// Returns an event of `checks` checks after the start, every element filled,
-// as bench/make_event.py writes it: fuel at every third check, a grade at every
-// tenth, and fuel dump and TT lists that match.
-std::string MadeEvent(int checks);
-
-// Returns where `actual` first differs from `expected`: the line and column,
-// and that line of each, cut to a readable length.
-std::string FirstDifference(const std::string& expected, const std::string& actual);
 
 #endif  // RALLYPLAN_TESTS_SHEET_DOCUMENTS_H_

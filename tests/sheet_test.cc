@@ -26,9 +26,9 @@ TEST(SheetArguments, OptionsAndNames) {
   EXPECT_EQ(12, options.rows);
   EXPECT_EQ(1, options.first_row);
   EXPECT_EQ(30, options.late);
-  EXPECT_EQ(0, options.min_gap);
-  EXPECT_EQ(120, options.fuel_range);
-  EXPECT_EQ(45, options.max_speed);
+  EXPECT_EQ(0, options.limits.min_gap);
+  EXPECT_EQ(120, options.limits.fuel_range);
+  EXPECT_EQ(45, options.limits.max_speed);
   EXPECT_TRUE(options.csv);
   EXPECT_EQ("plan.xml", options.document);
   EXPECT_EQ("out.csv", options.output);
@@ -43,12 +43,10 @@ TEST(SheetArguments, DefaultsAndTheEndOfOptions) {
   EXPECT_EQ(-1, options.rows);
   EXPECT_EQ(0, options.first_row);
   EXPECT_EQ(60, options.late);
-  EXPECT_EQ(5, options.min_gap);
-  EXPECT_EQ(80, options.fuel_range);
-  EXPECT_EQ(60, options.max_speed);
+  EXPECT_EQ(5, options.limits.min_gap);
+  EXPECT_EQ(80, options.limits.fuel_range);
+  EXPECT_EQ(60, options.limits.max_speed);
   EXPECT_FALSE(options.csv);
-  // Without --rows no row is handed on, so the stylesheet makes no per-row sections.
-  for (const auto& parameter : SheetParameters(options)) EXPECT_NE("rows", parameter.first);
 }
 
 TEST(SheetArguments, HelpAndVersionWinOverEverythingBeforeThem) {
@@ -68,10 +66,10 @@ TEST(SheetArguments, RefusedWithAReason) {
       {{"-x", "plan.xml"}, "unknown option '-x'"},
       {{"--row", "3", "plan.xml"}, "unknown option '--row'"},
       {{"plan.xml", "--rows"}, "--rows needs a value"},
-      {{"--rows", "-1", "plan.xml"}, "--rows takes a whole number from 0 to 999, not '-1'"},
-      {{"--rows=12.5", "plan.xml"}, "--rows takes a whole number from 0 to 999, not '12.5'"},
+      {{"--rows", "-1", "plan.xml"}, "--rows takes a whole number from 0 to 500, not '-1'"},
+      {{"--rows=12.5", "plan.xml"}, "--rows takes a whole number from 0 to 500, not '12.5'"},
       {{"--rows", "", "plan.xml"}, "not ''"},
-      {{"--rows", "1000", "plan.xml"}, "not '1000'"},
+      {{"--rows", "501", "plan.xml"}, "not '501'"},
       {{"--first-row", "2", "plan.xml"}, "--first-row takes a whole number from 0 to 1"},
       {{"--late", "60m", "plan.xml"}, "not '60m'"},
       {{"--max-speed", "0", "plan.xml"}, "--max-speed takes a whole number from 1 to 1000"},

@@ -9,7 +9,7 @@
 # Nothing is installed when all are there. apt's own output is shown only when it fails.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libtinyxml-dev libreadline-dev libxml2-dev libxslt1-dev libmimalloc-dev libacl1-dev xdg-utils)
+packages=(g++ make cmake pkg-config libtinyxml-dev libreadline-dev libxml2-dev libmimalloc-dev libacl1-dev xdg-utils)
 for set in "${@:-run}"; do
   case "$set" in
     run) ;;

@@ -50,11 +50,6 @@ TiXmlElement* EditText(TiXmlHandle parent, const char* name, const char* questio
   return element;
 }
 
-std::string StoredValue(const TiXmlElement* element) {
-  const char* text = element->GetText();
-  return text ? text : "";
-}
-
 void SetText(TiXmlElement* element, const std::string& text) {
   // Most answers keep what the element holds: leave such a node as it is.
   const TiXmlNode* child = element->FirstChild();

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "document/stored_value.h"
+
 // Returns the parent's first child node whose value is `name` when it is an
 // element, otherwise null.
 TiXmlElement* FindChild(TiXmlHandle parent, const char* name);
@@ -26,10 +28,6 @@ TiXmlElement* NextOrAppendSibling(TiXmlHandle parent, TiXmlElement* current,
 // the element holding the answer as its only content, or null after removing the
 // element when the answer is empty.
 TiXmlElement* EditText(TiXmlHandle parent, const char* name, const char* question);
-
-// Returns the element's stored value: the text of its first child when that is
-// text, otherwise empty.
-std::string StoredValue(const TiXmlElement* element);
 
 // Makes `text` the only content of the element; attributes stay.
 void SetText(TiXmlElement* element, const std::string& text);

@@ -1,25 +1,27 @@
 // rallyplan-sheet: the command line, the names of the files, and the safe write
-// of the sheet; the XSLT engine itself is in sheet_platform.
+// of the sheet; the sheet itself is written from the schedule by its writers.
 #include "sheet/sheet.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "document/event_file.h"
 #include "platform/files.h"
-#include "sheet/row_sections.h"
-#include "sheet/sheet_render.h"
+#include "schedule/event_schedule.h"
+#include "sheet/csv_writer.h"
+#include "sheet/html_writer.h"
 #include "sheet/sheet_platform.h"
 #include "version.h"
 
 namespace {
 
 constexpr char kProgram[] = "rallyplan-sheet";
-constexpr char kStylesheetName[] = "rallyplan.xsl";
 
 constexpr char kUsage[] =
     "usage: rallyplan-sheet [--rows N] [--first-row 0|1] [--late MINUTES] [--min-gap KM]\n"
-    "                       [--fuel-range KM] [--max-speed KPH] [--csv] [--xslt]\n"
+    "                       [--fuel-range KM] [--max-speed KPH] [--csv]\n"
     "                       DOCUMENT [OUTPUT]\n";
 
 constexpr char kHelp[] =
@@ -30,8 +32,8 @@ constexpr char kHelp[] =
     "document's name ending in .html (.csv with --csv); it is never the document.\n"
     "\n"
     "  --rows N           also the times of every row of riders, row 0 (or 1) to\n"
-    "                     row N: closing times, a sheet for each check crew and a\n"
-    "                     card for each row (default: none)\n"
+    "                     row N, at most 500: closing times, a sheet for each check\n"
+    "                     crew and a card for each row (default: none)\n"
     "  --first-row 0|1    the number of the first row (default 0)\n"
     "  --late MINUTES     how late a rider may be before the check closes (default 60)\n"
     "  --min-gap KM       warn of a check closer than this to the one before (default 5)\n"
@@ -40,24 +42,22 @@ constexpr char kHelp[] =
     "  --max-speed KPH    warn of an average speed above this (default 60; trail\n"
     "                     averages are 24 to 40 km/h)\n"
     "  --csv              write the schedule as CSV (RFC 4180, UTF-8) instead of HTML\n"
-    "  --xslt             apply the stylesheet rallyplan.xsl with the system's XSLT\n"
-    "                     engine, as a browser does: the same sheet, made slower\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n";
 
 struct NumberOption {
   const char* name;
-  int SheetOptions::*field;
+  int* (*field)(SheetOptions*);
   int low, high;
 };
 
 constexpr NumberOption kNumberOptions[] = {
-    {"--rows", &SheetOptions::rows, 0, 999},
-    {"--first-row", &SheetOptions::first_row, 0, 1},
-    {"--late", &SheetOptions::late, 0, 1440},
-    {"--min-gap", &SheetOptions::min_gap, 0, 1000},
-    {"--fuel-range", &SheetOptions::fuel_range, 1, 10000},
-    {"--max-speed", &SheetOptions::max_speed, 1, 1000},
+    {"--rows", [](SheetOptions* o) { return &o->rows; }, 0, kMostRows},
+    {"--first-row", [](SheetOptions* o) { return &o->first_row; }, 0, 1},
+    {"--late", [](SheetOptions* o) { return &o->late; }, 0, 1440},
+    {"--min-gap", [](SheetOptions* o) { return &o->limits.min_gap; }, 0, 1000},
+    {"--fuel-range", [](SheetOptions* o) { return &o->limits.fuel_range; }, 1, 10000},
+    {"--max-speed", [](SheetOptions* o) { return &o->limits.max_speed; }, 1, 1000},
 };
 
 // Reads a plain decimal number within [low, high]; false for anything else.
@@ -94,10 +94,6 @@ SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options,
       options->csv = true;
       continue;
     }
-    if (arg == "--xslt") {
-      options->xslt = true;
-      continue;
-    }
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     const NumberOption* option = nullptr;
@@ -117,7 +113,7 @@ SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options,
       *err = name + " needs a value";
       return SheetCommand::kUsageError;
     }
-    if (!ReadBounded(value.c_str(), option->low, option->high, &(options->*option->field))) {
+    if (!ReadBounded(value.c_str(), option->low, option->high, option->field(options))) {
       *err = name + " takes a whole number from " + std::to_string(option->low) + " to " +
              std::to_string(option->high) + ", not '" + value + "'";
       return SheetCommand::kUsageError;
@@ -137,19 +133,6 @@ SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options,
   return SheetCommand::kRun;
 }
 
-std::vector<std::pair<std::string, std::string>> SheetParameters(const SheetOptions& options) {
-  std::vector<std::pair<std::string, std::string>> parameters = {
-      {"first-row", std::to_string(options.first_row)},
-      {"late", std::to_string(options.late)},
-      {"min-gap", std::to_string(options.min_gap)},
-      {"fuel-range", std::to_string(options.fuel_range)},
-      {"max-speed", std::to_string(options.max_speed)},
-  };
-  if (options.rows >= 0) parameters.emplace_back("rows", std::to_string(options.rows));
-  if (options.csv) parameters.emplace_back("format", "csv");
-  return parameters;
-}
-
 std::string SheetNameFor(const std::string& document, bool csv) {
   const char* extension = csv ? ".csv" : ".html";
   const size_t slash = document.find_last_of("/\\");
@@ -162,53 +145,55 @@ std::string SheetNameFor(const std::string& document, bool csv) {
   return document + extension;
 }
 
-std::string FindStylesheet(const std::string& program) {
-  const std::string folder = ProgramFolder(program);
-  const std::string candidates[] = {
-      folder + "/" + kStylesheetName,
-      folder + "/../share/rallyplan/" + kStylesheetName,
-      std::string(kSheetDataDir) + "/" + kStylesheetName,
-  };
-  for (const std::string& candidate : candidates) {
-    if (IsNonEmptyFile(candidate)) return candidate;
+bool SheetOf(const TiXmlDocument& document, const SheetOptions& options, std::string* out,
+             std::string* err) {
+  EventSchedule schedule;
+  ComputeSchedule(document, options.limits, &schedule);
+  if (options.rows >= 0 && !options.csv) {
+    // Every post (the start and each check) has a due time for every row, on
+    // its crew's sheet and on each row's card.
+    const long long due_times =
+        static_cast<long long>(schedule.checks.size() + 1) * (options.rows - options.first_row + 1);
+    if (due_times > kMostDueTimes) {
+      *err = "the crew sheets and rider cards of " + std::to_string(schedule.checks.size()) +
+             " checks and " + std::to_string(options.rows - options.first_row + 1) + " rows would hold " +
+             std::to_string(due_times) + " due times, more than " + std::to_string(kMostDueTimes) +
+             "; give fewer rows with --rows";
+      return false;
+    }
   }
-  return "";
-}
-
-bool StylesheetSheet(const std::string& stylesheet, const std::string& document,
-                     const std::string& document_name, const SheetOptions& options,
-                     std::string* out, std::string* err) {
-  if (!ApplyStylesheet(stylesheet, document, document_name, SheetParameters(options),
-                       options.csv, out, err)) {
-    return false;
-  }
-  if (!options.csv && options.rows >= 0 &&
-      !ExpandRowSections({options.first_row, options.rows, options.late}, out)) {
-    *err = "cannot make the sheet: the stylesheet's row times are not in the form expected";
-    return false;
-  }
+  *out = options.csv ? CsvSheet(schedule, options) : HtmlSheet(schedule, options);
   return true;
 }
 
-bool MakeSheet(const std::string& stylesheet, const SheetOptions& options,
-               const std::string& output, std::string* err) {
-  const std::string& document = options.document;
-  std::string bytes;
-  if (!ReadWholeFile(document, &bytes)) {
-    *err = "cannot read '" + document + "': " +
-           (PathExists(document) ? "not a readable file" : "no such file");
-    return false;
-  }
-  if (output == document || SameFile(output, document)) {
-    *err = "the sheet would be written over the document '" + document + "'";
+bool WriteSheetBeside(const TiXmlDocument& document, std::string* sheet_name, std::string* err) {
+  const std::string& name = document.ValueStr();
+  *sheet_name = SheetNameFor(name);
+  if (*sheet_name == name || SameFile(*sheet_name, name)) {
+    *err = "it would be written over the document";
     return false;
   }
   std::string sheet;
-  const bool made = options.xslt
-                        ? StylesheetSheet(stylesheet, bytes, document, options, &sheet, err)
-                        : RenderSheet(bytes, document, options, &sheet, err);
-  if (!made) return false;
-  std::string why;
+  return SheetOf(document, SheetOptions(), &sheet, err) && ReplaceFileContents(*sheet_name, sheet, err);
+}
+
+bool MakeSheet(const SheetOptions& options, const std::string& output, std::string* err) {
+  const std::string& name = options.document;
+  if (output == name || SameFile(output, name)) {
+    *err = "the sheet would be written over the document '" + name + "'";
+    return false;
+  }
+  TiXmlDocument document(name);
+  bool byte_order_mark = false;
+  std::string why, fault;
+  if (!LoadEventDocument(&document, &byte_order_mark, &why, &fault)) {
+    std::string bytes;
+    if (!ReadWholeFile(name, &bytes)) why = PathExists(name) ? "not a readable file" : "no such file";
+    *err = "cannot read '" + name + "': " + why + fault;
+    return false;
+  }
+  std::string sheet;
+  if (!SheetOf(document, options, &sheet, err)) return false;
   if (!ReplaceFileContents(output, sheet, &why)) {
     *err = "cannot write '" + output + "': " + why + "; any sheet there was left as it was";
     return false;
@@ -235,15 +220,7 @@ int RunSheet(int argc, char** argv) {
   }
   const std::string output =
       options.output.empty() ? SheetNameFor(options.document, options.csv) : options.output;
-  // Only --xslt reads the stylesheet; the program makes the same sheet itself.
-  const std::string stylesheet =
-      options.xslt ? FindStylesheet(argc > 0 ? argv[0] : kProgram) : std::string();
-  if (options.xslt && stylesheet.empty()) {
-    fprintf(stderr, "%s: cannot find %s beside the program or in %s\n", kProgram,
-            kStylesheetName, kSheetDataDir);
-    return 1;
-  }
-  if (!MakeSheet(stylesheet, options, output, &err)) {
+  if (!MakeSheet(options, output, &err)) {
     fprintf(stderr, "%s: %s\n", kProgram, err.c_str());
     return 1;
   }

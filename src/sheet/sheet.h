@@ -1,26 +1,13 @@
-// The route sheet as a standalone HTML or CSV file: the event document through
-// the stylesheet, for any browser, including those that no longer apply XSLT.
+// rallyplan-sheet: the route sheet of an event document as a standalone HTML or
+// CSV file, for any browser, written from the schedule the wizard computes.
 #ifndef RALLYPLAN_SHEET_SHEET_H_
 #define RALLYPLAN_SHEET_SHEET_H_
 
-#include <string>
-#include <utility>
-#include <vector>
+#include <tinyxml.h>
 
-// What the command line asks for. The numbers are handed to the stylesheet as
-// its parameters; rows < 0 means no per-row sections.
-struct SheetOptions {
-  int rows = -1;
-  int first_row = 0;
-  int late = 60;
-  int min_gap = 5;
-  int fuel_range = 80;
-  int max_speed = 60;
-  bool csv = false;
-  bool xslt = false;  // the stylesheet through the platform's XSLT engine
-  std::string document;
-  std::string output;  // empty: beside the document
-};
+#include <string>
+
+#include "sheet/sheet_options.h"
 
 enum class SheetCommand { kRun, kHelp, kVersion, kUsageError };
 
@@ -29,30 +16,25 @@ enum class SheetCommand { kRun, kHelp, kVersion, kUsageError };
 SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options,
                                  std::string* err);
 
-// Returns the stylesheet's parameters for the options, as name and value.
-std::vector<std::pair<std::string, std::string>> SheetParameters(const SheetOptions& options);
-
 // Returns the output name for a document: its name with ".html" (or ".csv") in
 // place of its extension, or added when it has none.
 std::string SheetNameFor(const std::string& document, bool csv = false);
 
-// The sheet of the document held in `document` (its bytes) through the stylesheet
-// and the platform's XSLT engine, the row sections laid out: what --xslt writes.
-// Returns false with the reason in *err.
-bool StylesheetSheet(const std::string& stylesheet, const std::string& document,
-                     const std::string& document_name, const SheetOptions& options,
-                     std::string* out, std::string* err);
+// Puts the sheet of a loaded document in *out, HTML or CSV as options.csv says.
+// Returns false with the reason in *err when its row sections would be too large.
+bool SheetOf(const TiXmlDocument& document, const SheetOptions& options, std::string* out,
+             std::string* err);
 
-// Makes the sheet, by rallyplan-sheet itself or with --xslt through the
-// stylesheet, and writes it to `output` through a temporary file, so a failure
-// leaves an old sheet whole. Returns false with the reason in *err; never writes
-// over the document.
-bool MakeSheet(const std::string& stylesheet, const SheetOptions& options,
-               const std::string& output, std::string* err);
+// Writes the route sheet of the saved document beside it, as rallyplan-sheet
+// with no options would, and puts its name in *sheet_name. Returns false with
+// the reason in *err, writing nothing, when it cannot be written or would be
+// written over the document.
+bool WriteSheetBeside(const TiXmlDocument& document, std::string* sheet_name, std::string* err);
 
-// Returns the stylesheet beside the running program (`program` is its argv[0]),
-// or in the data folder it is installed to; empty when there is none.
-std::string FindStylesheet(const std::string& program);
+// Loads options.document as the wizard does, makes its sheet and writes it to
+// `output` through a temporary file, so a failure leaves an old sheet whole.
+// Returns false with the reason in *err; never writes over the document.
+bool MakeSheet(const SheetOptions& options, const std::string& output, std::string* err);
 
 // The program: rallyplan-sheet [options] DOCUMENT [OUTPUT].
 int RunSheet(int argc, char** argv);

@@ -7,7 +7,7 @@
 #include "document/names.h"
 #include "editors/field_editors.h"
 #include "editors/list_editors.h"
-#include "wizard/schedule.h"
+#include "schedule/schedule.h"
 
 namespace {
 

@@ -17,7 +17,8 @@
 #include "wizard/check_loop.h"
 #include "wizard/command_line.h"
 #include "wizard/event_lists.h"
-#include "wizard/schedule.h"
+#include "schedule/schedule.h"
+#include "sheet/sheet.h"
 
 namespace {
 
@@ -49,6 +50,20 @@ constexpr char kRemoved[] = "' is no longer needed and was removed.";
 void ReportError(const std::string& line) {
   fflush(stdout);
   fprintf(stderr, "%s\n", line.c_str());
+}
+
+// Writes the route sheet beside the saved document and hands it to the viewer;
+// when it cannot be written, says so in one line and shows the document.
+void ShowSheet(const TiXmlDocument& document) {
+  std::string sheet_name, err;
+  std::string shown = document.ValueStr();
+  if (WriteSheetBeside(document, &sheet_name, &err)) {
+    shown = sheet_name;
+  } else {
+    ReportError("Could not write the route sheet '" + sheet_name + "': " + err +
+                "; showing the document instead.");
+  }
+  ShellExecuteA(nullptr, "open", shown.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // Loads the document, or begins a new one after saying why and keeping the
@@ -178,9 +193,7 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
     return 1;
   }
   // A session that ended (hang-up, shutdown) has nobody left to look at it.
-  if (go_on && show_saved && !EndOfInputRequested()) {
-    ShellExecuteA(nullptr, "open", document->Value(), nullptr, nullptr, SW_SHOWNORMAL);
-  }
+  if (go_on && show_saved && !EndOfInputRequested()) ShowSheet(*document);
   return 0;
 }
 

@@ -110,7 +110,7 @@ class WholeEvent(RallyplanTest):
         for line in (" This will take 40 minutes", " Check opens at 09:10", " Check opens at 09:30",
                      " Total time so far 01:00", " Total distance so far 35", " *** Check 3 ***"):
             self.assertIn(line, console)
-        self.assertShown("rallyplan.xml")
+        self.assertShown("rallyplan.html")
 
     def test_run_again_with_input_ended_at_once_changes_nothing(self):
         self.write("rallyplan.xml", EXPECTED)

@@ -39,12 +39,12 @@ class CommandLine(RallyplanTest):
                 self.assertEqual([], os.listdir(self.folder))
 
     def test_double_dash_ends_the_options(self):
-        # arguments: the document edited, then the viewer's argument
+        # arguments: the document edited, then the viewer's argument, its route sheet
         cases = [
-            (["--", "-plan.xml"], "-plan.xml", "./-plan.xml"),
-            (["--", "--help.xml", "--version"], "--help.xml", "./--help.xml"),
-            (["plan.xml", "--help"], "plan.xml", "plan.xml"),
-            (["--"], "rallyplan.xml", "rallyplan.xml"),
+            (["--", "-plan.xml"], "-plan.xml", "./-plan.html"),
+            (["--", "--help.xml", "--version"], "--help.xml", "./--help.html"),
+            (["plan.xml", "--help"], "plan.xml", "plan.html"),
+            (["--"], "rallyplan.xml", "rallyplan.html"),
         ]
         for args, document, shown in cases:
             with self.subTest(args):
@@ -53,10 +53,11 @@ class CommandLine(RallyplanTest):
                         os.remove(left)
                 result = self.run_rallyplan(START_ONLY, *args)
                 self.assertEqual(0, result.returncode, result.stderr)
-                self.assertEqual([document], os.listdir(self.folder))
+                sheet = document[:-len(".xml")] + ".html"
+                self.assertEqual(sorted([document, sheet]), sorted(os.listdir(self.folder)))
                 self.assertIn(b"<open>8:30</open>", self.read(document))
                 if ON_WINE:
-                    self.assertShown(document)
+                    self.assertShown(sheet)
                 else:
                     self.assertEqual([shown], self.viewer_calls())
 

@@ -221,7 +221,7 @@ class Saves(FilesTest):
             self.write(entry, OLD)
         result = self.run_rallyplan(START_ONLY, "plan.xml")
         self.assertEqual(0, result.returncode, result.stderr)
-        self.assertEqual(sorted(others + ["plan.xml"]), sorted(os.listdir(self.folder)))
+        self.assertEqual(sorted(others + ["plan.html", "plan.xml"]), sorted(os.listdir(self.folder)))
 
     def test_save_that_fails_without_an_old_file_says_nothing_was_written(self):
         import resource

@@ -27,7 +27,7 @@ class NewDocument(RallyplanTest):
         self.assertEqual(0, result.returncode)
         self.assertEqual(load_lines("rallyplan.xml", "Failed to open file"), self.console(result)[:3])
         self.assertEqual(START_ONLY_DOCUMENT, self.read("rallyplan.xml"))
-        self.assertShown("rallyplan.xml")
+        self.assertShown("rallyplan.html")
 
     def test_named_file_is_saved_and_shown_under_that_very_name(self):
         os.mkdir(self.path("sub dir"))
@@ -36,8 +36,9 @@ class NewDocument(RallyplanTest):
         self.assertEqual(0, result.returncode)
         self.assertEqual(load_lines(name, "Failed to open file"), self.console(result)[:3])
         self.assertEqual(START_ONLY_DOCUMENT, self.read("event 1; $(touch x).xml"))
-        self.assertShown(name)
-        self.assertEqual(["event 1; $(touch x).xml", "sub dir"], sorted(os.listdir(self.folder)))
+        self.assertShown("sub dir/../event 1; $(touch x).html")
+        self.assertEqual(["event 1; $(touch x).html", "event 1; $(touch x).xml", "sub dir"],
+                         sorted(os.listdir(self.folder)))
 
     def test_empty_file(self):
         self.write("rallyplan.xml", "")
@@ -67,7 +68,7 @@ class LoadedDocument(RallyplanTest):
             b'    <extra a="1">x</extra>\r\n'
             b"    <header />\r\n"
             b"</rally>\r\n"), self.read("plan.xml"))
-        self.assertShown("plan.xml")
+        self.assertShown("plan.html")
 
     def test_document_without_declaration_or_stylesheet_gets_none(self):
         self.write("rallyplan.xml", "<event><header/><checks/></event>")

@@ -1,12 +1,14 @@
-// Fuzz target: rallyplan-sheet's own renderer against the stylesheet through
-// libxslt. Both must fail together or give the same bytes; a difference aborts
-// with the document, the options and the first differing line of each.
+// Fuzz target: the schedule and the sheet's writers on made and raw event
+// documents. Nothing may crash, and the sheet's opening times must be the ones
+// the wizard stores in `open` for the same document after a run with input
+// ended; a difference aborts with the document and the check.
 //
 // Input: one that begins with "<" is the document itself, as raw bytes. Any
 // other picks an event document (header, up to 40 checks, the fuel dump and TT
 // lists, each text from a dictionary of awkward values or from the input made
 // valid XML) and the options.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,13 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "console/prompt.h"
+#include "document/event_file.h"
+#include "document/names.h"
+#include "document/stored_value.h"
+#include "schedule/event_schedule.h"
+#include "schedule/schedule.h"
 #include "sheet/sheet.h"
-#include "sheet/sheet_render.h"
 #include "sheet_documents.h"
+#include "wizard/wizard.h"
 
 namespace {
 
-std::string g_stylesheet;
+std::string g_folder;
 
 constexpr int kMaxChecks = 40;
 constexpr size_t kMaxRawText = 24;
@@ -170,30 +178,75 @@ SheetOptions Options(FuzzedDataProvider* in) {
   // Many rows make long sheets of little more interest than a few.
   options.rows = in->ConsumeBool() ? -1 : Number(in, options.first_row, 30, 5);
   options.late = Number(in, 0, 1440, 60);
-  options.min_gap = Number(in, 0, 1000, 5);
-  options.fuel_range = Number(in, 1, 10000, 80);
-  options.max_speed = Number(in, 1, 1000, 60);
+  options.limits.min_gap = Number(in, 0, 1000, 5);
+  options.limits.fuel_range = Number(in, 1, 10000, 80);
+  options.limits.max_speed = Number(in, 1, 1000, 60);
   return options;
 }
 
-[[noreturn]] void Report(const std::string& document, const SheetOptions& options, const std::string& what) {
-  fprintf(stderr,
-          "The sheets differ, with --rows %d --first-row %d --late %d --min-gap %d --fuel-range %d "
-          "--max-speed %d%s: %s\n",
-          options.rows, options.first_row, options.late, options.min_gap, options.fuel_range,
-          options.max_speed, options.csv ? " --csv" : "", what.c_str());
+[[noreturn]] void Report(const std::string& document, const std::string& what) {
+  fprintf(stderr, "The sheet and the wizard disagree: %s\n", what.c_str());
   if (document.size() < 20000) fprintf(stderr, "The document:\n%s\n", document.c_str());
   abort();
 }
 
+void WriteFile(const std::string& name, const std::string& bytes) {
+  FILE* f = fopen(name.c_str(), "wb");
+  if (!f || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || fclose(f) != 0) abort();
+}
+
+// Runs the wizard on the document `name` with input ended at once, as a run
+// whose answers are all Enter. Returns false when it saved nothing.
+bool RunWithInputEnded(const std::string& name) {
+  FILE* nothing = tmpfile();
+  if (!nothing) abort();
+  UseAnswerInput(nothing);
+  TiXmlDocument document(name);
+  // 2026-04-12 14:37:45 UTC.
+  const bool saved = RunWizard(&document, 1776004665, false) == 0;
+  UseAnswerInput(stdin);
+  fclose(nothing);
+  return saved;
+}
+
+// The opening times the schedule of the document gives must be those the
+// wizard stores for it, at every check its walk came to: up to the first
+// whose distance is empty or missing.
+void CheckOpeningTimes(const std::string& document, const EventSchedule& schedule, const std::string& name) {
+  if (!schedule.has_start || !schedule.start_is_clock) return;
+  if (!RunWithInputEnded(name)) return;
+  TiXmlDocument saved(name);
+  bool byte_order_mark = false;
+  std::string err;
+  if (!LoadEventDocument(&saved, &byte_order_mark, &err)) Report(document, "the saved document: " + err);
+  const TiXmlElement* checks = saved.RootElement()->FirstChildElement(kChecks);
+  const TiXmlElement* check = checks ? checks->FirstChildElement(kCheck) : nullptr;
+  if (!check) return;
+  size_t k = 0;
+  for (check = check->NextSiblingElement(kCheck); k < schedule.checks.size() && !schedule.checks[k].distance_text.empty();
+       check = check->NextSiblingElement(kCheck), ++k) {
+    if (!check) Report(document, "the saved document has fewer checks than the sheet");
+    const std::string stored = StoredValue(check->FirstChildElement(kOpen));
+    const std::string shown = ClockText(schedule.checks[k].opens);
+    if (stored != shown) {
+      Report(document, "check " + std::to_string(k + 1) + " opens at " + shown + " on the sheet, but the wizard "
+                       "stores " + stored);
+    }
+  }
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  g_stylesheet = FindStylesheet(*argc > 0 ? (*argv)[0] : "sheet_fuzzer");
-  if (g_stylesheet.empty()) {
-    fprintf(stderr, "sheet_fuzzer: no rallyplan.xsl beside the program\n");
-    abort();
-  }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char shm_folder[] = "/dev/shm/rallyplan-sheet-fuzz-XXXXXX";
+  char tmp_folder[] = "/tmp/rallyplan-sheet-fuzz-XXXXXX";
+  const char* folder = mkdtemp(shm_folder);
+  if (!folder) folder = mkdtemp(tmp_folder);
+  if (!folder) abort();
+  g_folder = folder;
+  setenv("TZ", "UTC", 1);
+  // The wizard's dialogue is of no interest here; the fuzzer reports on standard error.
+  if (!freopen("/dev/null", "w", stdout)) abort();
   return 0;
 }
 
@@ -209,14 +262,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options = Options(&in);
     document = Document(&in);
   }
-  std::string expected, actual, expected_err, actual_err;
-  const bool expected_ok = StylesheetSheet(g_stylesheet, document, "plan.xml", options, &expected, &expected_err);
-  const bool actual_ok = RenderSheet(document, "plan.xml", options, &actual, &actual_err);
-  if (expected_ok != actual_ok) {
-    Report(document, options,
-           std::string("the stylesheet ") + (expected_ok ? "made a sheet" : "failed: " + expected_err) +
-               "; the renderer " + (actual_ok ? "made one" : "failed: " + actual_err));
-  }
-  if (expected != actual) Report(document, options, FirstDifference(expected, actual));
+  const std::string name = g_folder + "/plan.xml";
+  unlink((name + ".unreadable").c_str());
+  WriteFile(name, document);
+  TiXmlDocument loaded(name);
+  bool byte_order_mark = false;
+  std::string err;
+  if (!LoadEventDocument(&loaded, &byte_order_mark, &err)) return 0;
+  std::string sheet;
+  SheetOf(loaded, options, &sheet, &err);
+  options.csv = !options.csv;
+  SheetOf(loaded, options, &sheet, &err);
+  EventSchedule schedule;
+  ComputeSchedule(loaded, options.limits, &schedule);
+  CheckOpeningTimes(document, schedule, name);
   return 0;
 }

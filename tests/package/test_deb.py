@@ -25,7 +25,7 @@ PACKAGE_FILES = {
 
 # Packages whose shared libraries the programs link; dpkg-shlibdeps names them
 # with the lowest version they need.
-LIBRARY_PACKAGES = ["libc6", "libstdc++6", "libtinyxml", "libreadline", "libxslt1"]
+LIBRARY_PACKAGES = ["libc6", "libstdc++6", "libtinyxml", "libreadline", "libxml2"]
 
 # Each program with the NAME line of its man page.
 PROGRAMS = [("rallyplan", "rallyplan - plan the route schedule"),
@@ -113,9 +113,7 @@ class DebianPackageTest(unittest.TestCase):
     def test_installed_programs_plan_an_event_and_make_its_sheet(self):
         bin_dir = os.path.join(self.root, "usr/bin")
         sheet = os.path.join(bin_dir, "rallyplan-sheet")
-        # With --xslt the installed stylesheet is the one found.
-        plan_an_event_and_make_its_sheets(self, [os.path.join(bin_dir, "rallyplan")], [[sheet], [sheet, "--xslt"]],
-                                          self.work)
+        plan_an_event_and_make_its_sheets(self, [os.path.join(bin_dir, "rallyplan")], [[sheet]], self.work)
 
 
 if __name__ == "__main__":

@@ -45,11 +45,10 @@ class WindowsZipTest(unittest.TestCase):
             self.assertEqual((0, "%s %s" % (program, VERSION)), (shown.returncode, shown.stdout.decode().strip()))
 
     def test_unpacked_programs_plan_an_event_and_make_its_sheet(self):
-        # Only the unpacked folder: a program that needed a DLL of the build would not start,
-        # and with --xslt the stylesheet beside rallyplan-sheet.exe is the one found.
+        # Only the unpacked folder: a program that needed a DLL of the build would not start.
         sheet = [WINE, os.path.join(self.folder, "rallyplan-sheet.exe")]
-        plan_an_event_and_make_its_sheets(self, [WINE, os.path.join(self.folder, "rallyplan.exe")],
-                                          [sheet, sheet + ["--xslt"]], self.work)
+        plan_an_event_and_make_its_sheets(self, [WINE, os.path.join(self.folder, "rallyplan.exe")], [sheet],
+                                          self.work)
 
 
 if __name__ == "__main__":

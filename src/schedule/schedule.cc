@@ -1,5 +1,5 @@
 // Schedule arithmetic.
-#include "wizard/schedule.h"
+#include "schedule/schedule.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,13 +47,24 @@ bool LocalTime(const time_t* t, struct tm* result) {
 #endif
 }
 
-// Returns `minutes` rolled over into one day, 0 to kMinutesPerDay - 1.
+}  // namespace
+
 int MinuteOfDay(long long minutes) {
   const long long rest = minutes % kMinutesPerDay;
   return static_cast<int>(rest < 0 ? rest + kMinutesPerDay : rest);
 }
 
-}  // namespace
+bool ReadClock(const char* text, int* clock) {
+  int hour = 0, minute = 0;
+  const char* p = text;
+  if (!ReadSigned(&p, &hour) || *p != ':') return false;
+  ++p;
+  if (!ReadSigned(&p, &minute)) return false;
+  *clock = MinuteOfDay(static_cast<long long>(hour) * 60 + minute);
+  return true;
+}
+
+bool ReadNumberPrefix(const char* text, int* value) { return ReadSigned(&text, value); }
 
 int ReadNumber(const char* text) {
   int value = 0;

@@ -1,10 +1,14 @@
-// The schedule arithmetic: numbers read from answers, ride minutes and speeds, and
-// the schedule clock with its texts.
-#ifndef RALLYPLAN_WIZARD_SCHEDULE_H_
-#define RALLYPLAN_WIZARD_SCHEDULE_H_
+// The schedule arithmetic that the wizard and the route sheet share: numbers read
+// from answers, ride minutes and speeds, and the schedule clock with its texts.
+#ifndef RALLYPLAN_SCHEDULE_SCHEDULE_H_
+#define RALLYPLAN_SCHEDULE_SCHEDULE_H_
 
 #include <ctime>
 #include <string>
+
+// Reads the number at the start of `text` as ReadNumber does. Returns false,
+// *value untouched, when there are no digits.
+bool ReadNumberPrefix(const char* text, int* value);
 
 // Returns the number at the start of `text` by atoi's rules (white space, sign,
 // digits; 0 when there are none), saturated at the 32-bit range.
@@ -31,6 +35,14 @@ int AddSaturated(int a, int b);
 // daylight-saving state of the day the program runs.
 constexpr int kMinutesPerDay = 24 * 60;
 
+// Returns `minutes` after midnight (any number of days, either way) as a clock.
+int MinuteOfDay(long long minutes);
+
+// Reads a time of day "hh:mm" as a start time is read: an hour and a minute by
+// ReadNumber's rules, a colon between them. Returns false, *clock untouched,
+// when either is missing; otherwise the time rolled over into the day.
+bool ReadClock(const char* text, int* clock);
+
 // Returns the schedule clock at the start time read from `start_text` ("hh:mm"),
 // rolled over into the day: what cannot be read keeps the current hour or minute
 // of `now` in local time (in UTC when the local time cannot be had).
@@ -46,4 +58,4 @@ std::string ClockText(int clock);
 // after midnight shows.
 std::string TotalTimeText(int total_minutes);
 
-#endif  // RALLYPLAN_WIZARD_SCHEDULE_H_
+#endif  // RALLYPLAN_SCHEDULE_SCHEDULE_H_

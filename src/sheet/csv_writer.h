@@ -1,0 +1,18 @@
+// The schedule as CSV: RFC 4180, UTF-8, a header record, CR LF line ends.
+#ifndef RALLYPLAN_SHEET_CSV_WRITER_H_
+#define RALLYPLAN_SHEET_CSV_WRITER_H_
+
+#include <string>
+
+#include "schedule/event_schedule.h"
+#include "sheet/sheet_options.h"
+
+// Returns the start and every check, one record each; with rows a closing time too.
+std::string CsvSheet(const EventSchedule& schedule, const SheetOptions& options);
+
+// Returns the field quoted for a record. A text a spreadsheet would take for a
+// formula (one beginning with = + - @, a tab or CR) gets a ' in front; a plain
+// number such as -5 stays as it is.
+std::string CsvField(const std::string& text);
+
+#endif  // RALLYPLAN_SHEET_CSV_WRITER_H_

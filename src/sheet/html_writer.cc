@@ -1,0 +1,478 @@
+// The HTML writer: each part of the page from the schedule, written with a
+// plain escaping writer.
+#include "sheet/html_writer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "schedule/schedule.h"
+#include "sheet/sheet_text.h"
+#include "sheet_css.h"  // made from src/sheet/sheet.css
+
+namespace {
+
+using Attributes = std::initializer_list<std::pair<const char*, std::string>>;
+
+bool WithRows(const SheetOptions& options) { return options.rows >= 0; }
+
+// The output and the writing of elements into it.
+struct Page {
+  std::string out;
+
+  void Text(const std::string& text) { AppendHtmlText(text, &out); }
+  void Raw(const char* text) { out += text; }
+
+  // <name a="v" ...>, the values escaped.
+  void Open(const char* name, Attributes attributes = {}) {
+    out += '<';
+    out += name;
+    for (const auto& a : attributes) {
+      out += ' ';
+      out += a.first;
+      out += "=\"";
+      AppendHtmlText(a.second, &out);
+      out += '"';
+    }
+    out += '>';
+  }
+  void Close(const char* name) {
+    out += "</";
+    out += name;
+    out += '>';
+  }
+  // A whole element of text, with a class when `cls` is not null, on its own line.
+  void Line(const char* name, const char* cls, const std::string& text) {
+    if (cls) {
+      Open(name, {{"class", cls}});
+    } else {
+      Open(name);
+    }
+    Text(text);
+    Close(name);
+    out += '\n';
+  }
+};
+
+// The inside of a CSS string: backslash, quote and "<" escaped.
+std::string CssString(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '<') {
+      out += "\\3c ";
+    } else if (c == '\\' || c == '"') {
+      out += '\\';
+      out += c;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A coordinate of the chart to a tenth, without a needless ".0".
+std::string Coordinate(double value) {
+  const double tenths = std::round(value * 10);
+  char text[48];
+  if (std::fmod(tenths, 10) == 0) {
+    snprintf(text, sizeof text, "%.0f", tenths / 10);
+  } else {
+    snprintf(text, sizeof text, "%.1f", tenths / 10);
+  }
+  return std::string(strcmp(text, "-0") == 0 ? "0" : text);
+}
+
+std::string Closes(const SheetOptions& options, int opens) {
+  return ClockText(ClosingClock(opens, options.rows, options.late));
+}
+
+void Header(const EventSchedule& s, const SheetOptions& options, Page* page) {
+  page->Line("h1", "title", s.title);
+  page->Line("p", "date", s.date);
+  if (!s.series.empty()) page->Line("p", "series", "Series: " + Joined(s.series, ", "));
+  if (s.has_start) {
+    page->Open("p", {{"class", "start"}});
+    page->Raw("Key time <strong>");
+    page->Text(s.start_is_clock ? ClockText(s.key) : s.start_open);
+    page->Raw("</strong>");
+    if (HasText(s.start_location)) page->Text(", start at " + s.start_location);
+    page->Raw("</p>\n");
+  }
+  if (WithRows(options)) {
+    const std::string last = std::to_string(options.rows), late = std::to_string(options.late);
+    page->Line("p", "rows",
+               "Due times for row " + std::to_string(options.first_row) + " to row " + last + "; late limit " +
+                   late + " minutes. Row r is due at a check r minutes after it opens; the check closes " + late +
+                   " minutes after row " + last + " is due.");
+  }
+}
+
+void Warnings(const EventSchedule& s, Page* page) {
+  if (s.warnings.empty()) return;
+  page->Line("h2", nullptr, "Plan warnings");
+  page->Raw("<ul class=\"warnings\">\n");
+  for (const Warning& w : s.warnings) page->Line("li", nullptr, WarningText(s, w));
+  page->Raw("</ul>\n");
+}
+
+void Columns(const std::vector<const char*>& widths, Page* page) {
+  page->Raw("<colgroup>\n");
+  for (const char* width : widths) {
+    page->Open("col", {{"style", width}});
+    page->Raw("\n");
+  }
+  page->Raw("</colgroup>\n");
+}
+
+void HeadRow(const std::vector<std::pair<const char*, const char*>>& names, Page* page) {
+  page->Raw("<thead><tr>\n");
+  for (const auto& name : names) page->Line("th", name.second, name.first);
+  page->Raw("</tr></thead>\n");
+}
+
+void FuelCell(const ScheduleCheck& c, Page* page) {
+  page->Raw("<td>");
+  if (c.fuel_here) {
+    page->Text(c.fuel);
+    if (c.has_position) {
+      page->Raw(" ");
+      // "(before)" stays whole; a long text may still break to fit.
+      size_t characters = 0;
+      for (unsigned char ch : c.position) characters += (ch & 0xC0) != 0x80;
+      page->Raw(characters <= 12 ? "<span class=\"token\">" : "<span>");
+      page->Text("(" + c.position + ")");
+      page->Raw("</span>");
+    }
+    page->Raw("<br>");
+    page->Line("span", "small",
+               std::to_string(c.since_fuel) + " km since " + (c.fuel_from.empty() ? "the start" : "fuel"));
+  }
+  page->Raw("</td>\n");
+}
+
+void ScheduleRow(const ScheduleCheck& c, const SheetOptions& options, Page* page) {
+  const std::string ride = DurationText(c.total_minutes);
+  page->Raw(c.has_finish ? "<tr class=\"finish\">\n" : "<tr>\n");
+  page->Line("td", nullptr, c.short_label);
+  page->Raw("<td>");
+  page->Text(c.location);
+  if (HasText(c.general)) {
+    page->Raw("<br>");
+    page->Line("span", "small", c.general);
+  }
+  page->Raw("</td>\n");
+  page->Line("td", "number", c.distance_text);
+  page->Line("td", "number", std::to_string(c.total_distance));
+  page->Line("td", "number", c.average_text);
+  page->Line("td", "number", c.time_text);
+  page->Line("td", "number", ride);
+  page->Line("td", "time", ClockText(c.opens));
+  if (WithRows(options)) page->Line("td", "time", Closes(options, c.opens));
+  FuelCell(c, page);
+  page->Line("td", nullptr, Joined(c.tts, ", "));
+  page->Raw("<td>");
+  for (size_t k = 0; k < c.notes.size(); ++k) {
+    if (k > 0) page->Raw("<br>");
+    page->Text(c.notes[k]);
+  }
+  page->Raw("</td>\n<td>");
+  if (c.has_finish) {
+    page->Text(c.grade + " finish: ");
+    page->Raw("<span class=\"token\">");
+    page->Text("ride " + ride);
+    page->Raw("</span>");
+    page->Text(", " + std::to_string(c.total_distance) + " km");
+  }
+  page->Raw("</td>\n</tr>\n");
+}
+
+void Schedule(const EventSchedule& s, const SheetOptions& options, Page* page) {
+  const bool rows = WithRows(options);
+  page->Line("h2", nullptr, "Schedule");
+  page->Raw("<table class=\"checks\">\n");
+  std::vector<const char*> widths = {"width: 6%", "width: 14%", "width: 5%", "width: 6%", "width: 5%",
+                                     "width: 5%", "width: 6%",  "width: 7%"};
+  if (rows) widths.push_back("width: 7%");
+  for (const char* w : {"width: 10%", "width: 6%", "width: 11%", "width: 12%"}) widths.push_back(w);
+  Columns(widths, page);
+  std::vector<std::pair<const char*, const char*>> names = {
+      {"No.", nullptr},   {"Where", nullptr}, {"km", "number"},   {"Total km", "number"},
+      {"km/h", "number"}, {"Min", "number"},  {"Ride", "number"}, {"Opens", nullptr}};
+  if (rows) names.push_back({"Closes", nullptr});
+  for (const char* name : {"Fuel", "TTs", "Warnings", "Finish"}) names.push_back({name, nullptr});
+  HeadRow(names, page);
+  page->Raw("<tbody>\n<tr class=\"start\">\n");
+  page->Line("td", "token", "Start");
+  page->Line("td", nullptr, s.start_location);
+  page->Line("td", "number", "");
+  page->Line("td", "number", "0");
+  page->Line("td", "number", "");
+  page->Line("td", "number", "");
+  page->Line("td", "number", "0:00");
+  page->Line("td", "time", ClockText(s.key));
+  if (rows) page->Line("td", "time", Closes(options, s.key));
+  page->Raw("<td></td>\n<td></td>\n<td></td>\n<td></td>\n</tr>\n");
+  for (const ScheduleCheck& c : s.checks) ScheduleRow(c, options, page);
+  page->Raw("</tbody>\n</table>\n");
+}
+
+// The plot area inside the picture's 720 by 340 units.
+constexpr double kPlotLeft = 46, kPlotRight = 700, kPlotTop = 16, kPlotBottom = 300;
+
+void SvgText(const std::string& text, Attributes attributes, Page* page) {
+  page->Open("text", attributes);
+  page->Text(text);
+  page->Raw("</text>");
+}
+
+void GridLine(double x1, double y1, double x2, double y2, Page* page) {
+  page->Open("line", {{"x1", Coordinate(x1)}, {"y1", Coordinate(y1)}, {"x2", Coordinate(x2)},
+                      {"y2", Coordinate(y2)}, {"stroke", "#000"}, {"stroke-width", "0.3"},
+                      {"stroke-dasharray", "2,3"}});
+  page->Raw("</line>");
+}
+
+// Total distance against the time of day: a point per check, a line per leg.
+void Chart(const EventSchedule& s, Page* page) {
+  double x0 = s.key, x1 = s.key, y0 = 0, y1 = 0;
+  for (const ScheduleCheck& c : s.checks) {
+    x0 = std::min(x0, static_cast<double>(c.opens_on));
+    x1 = std::max(x1, static_cast<double>(c.opens_on));
+    y0 = std::min(y0, static_cast<double>(c.total_distance));
+    y1 = std::max(y1, static_cast<double>(c.total_distance));
+  }
+  if (x1 <= x0) x1 = x0 + 60;
+  if (y1 <= y0) y1 = y0 + 10;
+  const double sx = (kPlotRight - kPlotLeft) / (x1 - x0);
+  const double sy = (kPlotBottom - kPlotTop) / (y1 - y0);
+  auto x = [&](double minutes) { return kPlotLeft + (minutes - x0) * sx; };
+  auto y = [&](double km) { return kPlotBottom - (km - y0) * sy; };
+
+  page->Line("h2", nullptr, "Schedule chart");
+  page->Raw("<svg class=\"chart\" viewBox=\"0 0 720 340\" role=\"img\">"
+            "<title>Total distance against time of day</title>\n"
+            "<rect x=\"46\" y=\"16\" width=\"654\" height=\"284\" fill=\"none\" stroke=\"#000\" "
+            "stroke-width=\"1\"></rect>");
+  const double hour_step = std::ceil((x1 - x0) / 60 / 12);
+  for (double hour = std::ceil(x0 / 60); hour * 60 <= x1; hour += hour_step) {
+    GridLine(x(hour * 60), kPlotTop, x(hour * 60), kPlotBottom, page);
+    SvgText(ClockText(MinuteOfDay(static_cast<long long>(hour) * 60)),
+            {{"x", Coordinate(x(hour * 60))}, {"y", "314"}, {"text-anchor", "middle"}}, page);
+  }
+  const double km_step = std::ceil((y1 - y0) / 8 / 10) * 10;
+  for (double km = std::ceil(y0 / 10) * 10; km <= y1; km += km_step) {
+    GridLine(kPlotLeft, y(km), kPlotRight, y(km), page);
+    SvgText(Coordinate(km), {{"x", "42"}, {"y", Coordinate(y(km) + 3)}, {"text-anchor", "end"}}, page);
+  }
+  SvgText("time of day", {{"x", "700"}, {"y", "336"}, {"text-anchor", "end"}}, page);
+  SvgText("km", {{"x", "4"}, {"y", "10"}}, page);
+  page->Open("circle", {{"cx", Coordinate(x(s.key))}, {"cy", Coordinate(y(0))}, {"r", "3"}, {"fill", "#fff"},
+                        {"stroke", "#000"}});
+  page->Raw("</circle>");
+  const size_t label_every = (s.checks.size() + 39) / 40;
+  double ax = x(s.key), ay = y(0);
+  for (size_t k = 0; k < s.checks.size(); ++k) {
+    const ScheduleCheck& c = s.checks[k];
+    const double bx = x(static_cast<double>(c.opens_on)), by = y(c.total_distance);
+    page->Open("line", {{"x1", Coordinate(ax)}, {"y1", Coordinate(ay)}, {"x2", Coordinate(bx)},
+                        {"y2", Coordinate(by)}, {"stroke", "#000"}, {"stroke-width", "1"}});
+    page->Raw("</line>");
+    const bool finish = HasText(c.grade);
+    if (finish) {
+      page->Open("rect", {{"class", "finish"}, {"x", Coordinate(bx - 3.5)}, {"y", Coordinate(by - 3.5)},
+                          {"width", "7"}, {"height", "7"}, {"fill", "#000"}});
+      page->Raw("</rect>");
+      SvgText(c.grade,
+              {{"class", "grade"}, {"x", Coordinate(bx - 5)}, {"y", Coordinate(by + 13)}, {"text-anchor", "end"},
+               {"font-weight", "bold"}},
+              page);
+    } else {
+      page->Open("circle", {{"cx", Coordinate(bx)}, {"cy", Coordinate(by)}, {"r", "2.5"}, {"fill", "#fff"},
+                            {"stroke", "#000"}});
+      page->Raw("</circle>");
+    }
+    if (finish || (k + 1) % label_every == 0 || k + 1 == s.checks.size()) {
+      SvgText(c.short_label,
+              {{"class", "point"}, {"x", Coordinate(bx - 4)}, {"y", Coordinate(by - 5)}, {"text-anchor", "end"}},
+              page);
+    }
+    ax = bx;
+    ay = by;
+  }
+  page->Raw("</svg>\n");
+  page->Line("p", "small",
+             "Each point is a check, labelled with its number; the slope of each leg is its speed. "
+             "Black squares are grade finishes, with the grade beside them.");
+}
+
+void Grades(const EventSchedule& s, Page* page) {
+  if (s.finishes.empty()) return;
+  page->Line("h2", nullptr, "Grades");
+  page->Raw("<table class=\"grades\">\n");
+  Columns({"width: 22%", "width: 12%", "width: 46%", "width: 10%", "width: 10%"}, page);
+  HeadRow({{"Grade", nullptr}, {"Finishes at", nullptr}, {"Where", nullptr}, {"km", "number"}, {"Ride", "number"}},
+          page);
+  page->Raw("<tbody>\n");
+  for (const GradeFinish& finish : s.finishes) {
+    const ScheduleCheck& c = s.checks[finish.check];
+    page->Raw("<tr>\n");
+    page->Line("td", nullptr, finish.grade);
+    page->Line("td", nullptr, c.label);
+    page->Line("td", nullptr, c.location);
+    page->Line("td", "number", std::to_string(c.total_distance));
+    page->Line("td", "number", DurationText(c.total_minutes));
+    page->Raw("</tr>\n");
+  }
+  page->Raw("</tbody>\n</table>\n");
+}
+
+// A place a crew stands at and a card names: the start or a check.
+struct Post {
+  int opens;
+  std::string heading, label;
+};
+
+constexpr int kDueColumns = 6;
+
+// The crew's sheet of one post: its times and a table of every row, the rows
+// running down six columns of row and due time.
+void CrewSheet(const Post& post, const SheetOptions& options, Page* page) {
+  page->Raw("<section class=\"crew\">");
+  page->Line("h2", nullptr, post.heading);
+  page->Raw("<p class=\"crew-times\">Opens <strong>");
+  page->Raw(ClockText(post.opens).c_str());
+  page->Raw("</strong>; last row ");
+  page->Raw(std::to_string(options.rows).c_str());
+  page->Raw(" due <strong>");
+  page->Raw(ClockText(DueClock(post.opens, options.rows)).c_str());
+  page->Raw("</strong>; closes <strong>");
+  page->Raw(Closes(options, post.opens).c_str());
+  page->Raw("</strong> (late limit ");
+  page->Raw(std::to_string(options.late).c_str());
+  page->Raw(" minutes).</p>\n<table class=\"due-times\">\n<thead><tr>\n");
+  for (int i = 0; i < kDueColumns; ++i) page->Raw("<th>Row</th>\n<th>Due</th>\n");
+  page->Raw("</tr></thead>\n<tbody>\n");
+  const int lines = (options.rows - options.first_row + kDueColumns) / kDueColumns;
+  for (int line = 0; line < lines; ++line) {
+    page->Raw("<tr>\n");
+    for (int column = 0; column < kDueColumns; ++column) {
+      const int row = options.first_row + line + column * lines;
+      if (row > options.rows) {
+        page->Raw("<td></td>\n<td></td>\n");
+        continue;
+      }
+      page->Raw("<td>");
+      page->Raw(std::to_string(row).c_str());
+      page->Raw("</td>\n<td>");
+      page->Raw(ClockText(DueClock(post.opens, row)).c_str());
+      page->Raw("</td>\n");
+    }
+    page->Raw("</tr>\n");
+  }
+  page->Raw("</tbody>\n</table></section>\n");
+}
+
+// The crew sheets of the start and every check, and a card for each row with
+// its due time at each of them.
+void RowSections(const EventSchedule& s, const SheetOptions& options, Page* page) {
+  std::vector<Post> posts;
+  posts.reserve(s.checks.size() + 1);
+  posts.push_back({s.key, HasText(s.start_location) ? "Start: " + s.start_location : "Start", "Start"});
+  for (const ScheduleCheck& c : s.checks) {
+    posts.push_back({c.opens, HasText(c.location) ? c.label + ": " + c.location : c.label, c.short_label});
+  }
+  page->Raw("<div class=\"crews\">\n");
+  for (const Post& post : posts) CrewSheet(post, options, page);
+  page->Raw("</div>\n<div class=\"cards\">\n<h2>Rider cards</h2>\n");
+  for (int row = options.first_row; row <= options.rows; ++row) {
+    page->Raw("<div class=\"card\">\n<strong>Row ");
+    page->Raw(std::to_string(row).c_str());
+    page->Raw("</strong>:");
+    for (const Post& post : posts) {
+      page->Raw(" <span class=\"due\"><b>");
+      page->Text(post.label);
+      page->Raw("</b> ");
+      page->Raw(ClockText(DueClock(post.opens, row)).c_str());
+      page->Raw("</span>");
+    }
+    page->Raw("\n</div>\n");
+  }
+  page->Raw("</div>\n");
+}
+
+// A list under its heading: a table of two columns.
+void ListTable(const char* heading, const char* cls, const char* first, const char* second,
+               const std::vector<std::pair<std::string, std::string>>& rows, Page* page) {
+  page->Line("h2", nullptr, heading);
+  page->Open("table", {{"class", cls}});
+  page->Raw("\n");
+  Columns({"width: 12%", "width: 88%"}, page);
+  HeadRow({{first, nullptr}, {second, nullptr}}, page);
+  page->Raw("<tbody>\n");
+  for (const auto& row : rows) {
+    page->Raw("<tr>\n");
+    page->Line("td", nullptr, row.first);
+    page->Line("td", nullptr, row.second);
+    page->Raw("</tr>\n");
+  }
+  page->Raw("</tbody>\n</table>\n");
+}
+
+void Lists(const EventSchedule& s, Page* page) {
+  if (!s.fuel_dumps.empty()) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const FuelDumpEntry& entry : s.fuel_dumps) rows.emplace_back(entry.fuel, entry.location);
+    ListTable("Fuel dumps", "fuel-dumps", "Fuel dump", "How riders know it", rows, page);
+  }
+  if (!s.tts.empty()) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const TtEntry& entry : s.tts) rows.emplace_back(Joined(entry.tts, ", "), entry.location);
+    ListTable("Timed tests", "tts", "TT", "Description", rows, page);
+  }
+}
+
+}  // namespace
+
+void AppendHtmlText(const std::string& text, std::string* out) {
+  for (char c : text) {
+    switch (c) {
+      case '&': *out += "&amp;"; break;
+      case '<': *out += "&lt;"; break;
+      case '>': *out += "&gt;"; break;
+      case '"': *out += "&quot;"; break;
+      default: *out += c;
+    }
+  }
+}
+
+std::string HtmlSheet(const EventSchedule& s, const SheetOptions& options) {
+  Page page;
+  // About what the page comes to, so the text grows in few steps.
+  size_t room = 8000 + 900 * s.checks.size();
+  if (WithRows(options)) {
+    room += (s.checks.size() + 1) * (800 + 60 * static_cast<size_t>(options.rows - options.first_row + 1));
+  }
+  page.out.reserve(room);
+  std::string title = Normalized(s.title);
+  if (title.empty()) title = "Route sheet";
+  page.Raw("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width\">\n");
+  page.Line("title", nullptr, title);
+  page.Raw("<style>\n");
+  page.Raw(kSheetCss);
+  page.Raw("@page { @top-center { content: \"");
+  page.out += CssString(title);
+  page.Raw("\"; font: 8pt sans-serif; } }\n</style>\n</head>\n<body>\n");
+  Header(s, options, &page);
+  Warnings(s, &page);
+  if (s.has_start) Schedule(s, options, &page);
+  if (!s.checks.empty()) Chart(s, &page);
+  Grades(s, &page);
+  if (WithRows(options) && s.has_start) RowSections(s, options, &page);
+  Lists(s, &page);
+  page.Raw("</body>\n</html>\n");
+  return page.out;
+}

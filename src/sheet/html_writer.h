@@ -1,0 +1,17 @@
+// The route sheet as one standalone HTML page, written from the schedule.
+#ifndef RALLYPLAN_SHEET_HTML_WRITER_H_
+#define RALLYPLAN_SHEET_HTML_WRITER_H_
+
+#include <string>
+
+#include "schedule/event_schedule.h"
+#include "sheet/sheet_options.h"
+
+// Returns the page: the header, the plan warnings, the schedule, its chart, the
+// grades, with rows the crew sheets and rider cards, and the fuel dump and TT lists.
+std::string HtmlSheet(const EventSchedule& schedule, const SheetOptions& options);
+
+// Appends `text` escaped as HTML text or as an attribute's value in quotes.
+void AppendHtmlText(const std::string& text, std::string* out);
+
+#endif  // RALLYPLAN_SHEET_HTML_WRITER_H_

@@ -1,0 +1,210 @@
+// Tests of the event's schedule: the warnings at their thresholds, and times and
+// totals against values worked out by hand.
+#include "schedule/event_schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "schedule/schedule.h"
+
+namespace {
+
+// One check after the start, as rallyplan writes it.
+struct Leg {
+  std::string distance, average;
+  std::string fuel = "";   // a fuel dump here, "after" the check
+  std::string grade = "";  // a grade finishing here
+  std::string open = "";   // the stored opening time; none when empty
+};
+
+std::string Document(const std::string& start, const std::vector<Leg>& legs) {
+  std::string xml = "<event><header><title>T</title></header><checks><check><open>" + start +
+                    "</open><location>Hall</location><number>Start</number></check>";
+  int n = 0;
+  bool fuel_one = false;
+  for (const Leg& leg : legs) {
+    fuel_one = fuel_one || leg.fuel == "1";
+    xml += "<check><distance>" + leg.distance + "</distance><number>Check " + std::to_string(++n) +
+           "</number><average>" + leg.average + "</average>";
+    if (!leg.open.empty()) xml += "<open>" + leg.open + "</open>";
+    if (!leg.fuel.empty()) xml += "<fuel position=\"after\">" + leg.fuel + "</fuel>";
+    if (!leg.grade.empty()) xml += "<finish><grade>" + leg.grade + "</grade></finish>";
+    xml += "</check>";
+  }
+  // Fuel dump 1 is in the list when a check uses it.
+  return xml + "</checks>" + (fuel_one ? "<fuel-location><fuel>1</fuel></fuel-location>" : "") + "</event>";
+}
+
+EventSchedule Computed(const std::string& xml, const ScheduleLimits& limits = ScheduleLimits()) {
+  TiXmlDocument document;
+  document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  EXPECT_FALSE(document.Error()) << xml;
+  EventSchedule schedule;
+  ComputeSchedule(document, limits, &schedule);
+  return schedule;
+}
+
+// The warnings of that kind, as "check index: a b".
+std::vector<std::string> Of(const EventSchedule& s, WarningKind kind) {
+  std::vector<std::string> found;
+  for (const Warning& w : s.warnings) {
+    if (w.kind == kind) {
+      found.push_back(std::to_string(w.check) + ": " + std::to_string(w.a) + " " + std::to_string(w.b));
+    }
+  }
+  return found;
+}
+
+TEST(ScheduleWarnings, EachThresholdJustUnderAtAndJustOver) {
+  // Each case: one value around its limit, and whether it warns. The README
+  // says "closer than" the gap, "longer than" the fuel range, "above" the speed.
+  ScheduleLimits limits;
+  limits.min_gap = 5, limits.fuel_range = 80, limits.max_speed = 60;
+  const struct {
+    const char* what;
+    std::vector<Leg> legs;
+    WarningKind kind;
+    std::vector<std::string> expected;
+  } kCases[] = {
+      {"gap just under", {{"4", "30"}}, WarningKind::kTooClose, {"0: 4 5"}},
+      {"gap at", {{"5", "30"}}, WarningKind::kTooClose, {}},
+      {"gap just over", {{"6", "30"}}, WarningKind::kTooClose, {}},
+      // To a fuel dump, and to the last check with none.
+      {"fuel just under", {{"79", "30", "1"}, {"10", "30"}}, WarningKind::kFuelRange, {}},
+      {"fuel at", {{"80", "30", "1"}, {"10", "30"}}, WarningKind::kFuelRange, {}},
+      {"fuel just over", {{"81", "30", "1"}, {"10", "30"}}, WarningKind::kFuelRange, {"0: 81 80"}},
+      {"to the end just under", {{"10", "30", "1"}, {"79", "30"}}, WarningKind::kFuelRange, {}},
+      {"to the end at", {{"10", "30", "1"}, {"80", "30"}}, WarningKind::kFuelRange, {}},
+      {"to the end just over", {{"10", "30", "1"}, {"81", "30"}}, WarningKind::kFuelRange, {"1: 81 80"}},
+      // Only the stretch that ends counts, not a check on the way.
+      {"on the way", {{"81", "30"}, {"10", "30", "1"}}, WarningKind::kFuelRange, {"1: 91 80"}},
+      {"speed just under", {{"20", "59"}}, WarningKind::kSpeedAbove, {}},
+      {"speed at", {{"20", "60"}}, WarningKind::kSpeedAbove, {}},
+      {"speed just over", {{"20", "61"}}, WarningKind::kSpeedAbove, {"0: 61 60"}},
+      {"speed 1", {{"20", "1"}}, WarningKind::kNoRideTime, {}},
+      {"speed 0", {{"20", "0"}}, WarningKind::kNoRideTime, {"0: 0 0"}},
+      {"speed -1", {{"20", "-1"}}, WarningKind::kNoRideTime, {"0: -1 0"}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.expected, Of(Computed(Document("8:00", c.legs), limits), c.kind)) << c.what;
+  }
+  // The limits are the options', not fixed numbers.
+  limits.min_gap = 21, limits.fuel_range = 19, limits.max_speed = 29;
+  const EventSchedule s = Computed(Document("8:00", {{"20", "30"}}), limits);
+  EXPECT_EQ(std::vector<std::string>{"0: 20 21"}, Of(s, WarningKind::kTooClose));
+  EXPECT_EQ(std::vector<std::string>{"0: 20 19"}, Of(s, WarningKind::kFuelRange));
+  EXPECT_EQ(std::vector<std::string>{"0: 30 29"}, Of(s, WarningKind::kSpeedAbove));
+}
+
+TEST(ScheduleTimes, WorkedOutByHand) {
+  // minutes = whole part of (km / kph) * 60 + 0.5.
+  const struct {
+    const char* what;
+    const char* start;
+    std::vector<Leg> legs;
+    const char* key;
+    std::vector<const char*> opens;
+    std::vector<int> ride_minutes, total_minutes, total_km;
+  } kCases[] = {
+      {"a morning",
+       "8:00",
+       {{"20", "30"}, {"15", "45"}, {"7", "20"}, {"10", "40"}, {"5", "7"}},
+       "08:00",
+       {"08:40", "09:00", "09:21", "09:36", "10:19"},
+       {40, 20, 21, 15, 43},
+       {40, 60, 81, 96, 139},
+       {20, 35, 42, 52, 57}},
+      {"through midnight", "23:30", {{"30", "60"}, {"45", "30"}}, "23:30", {"00:00", "01:30"}, {30, 90},
+       {30, 120}, {30, 75}},
+      // A speed of 0 gives no ride time; a decimal is read to its point.
+      {"no speed, a decimal", "7:05", {{"12", "0"}, {"12.9", "24"}}, "07:05", {"07:05", "07:35"}, {0, 30},
+       {0, 30}, {12, 24}},
+      // A start time the wizard could not read was the time of its run: the
+      // first check's stored time less its ride shows it.
+      {"start with a dot", "8.30", {{"20", "30", "", "", "09:10"}, {"10", "30"}}, "08:30",
+       {"09:10", "09:30"}, {40, 20}, {40, 60}, {20, 30}},
+      {"start of no time at all", "soon", {{"20", "30"}}, "00:00", {"00:40"}, {40}, {40}, {20}},
+  };
+  for (const auto& c : kCases) {
+    const EventSchedule s = Computed(Document(c.start, c.legs));
+    EXPECT_EQ(c.key, ClockText(s.key)) << c.what;
+    ASSERT_EQ(c.opens.size(), s.checks.size()) << c.what;
+    for (size_t k = 0; k < s.checks.size(); ++k) {
+      EXPECT_EQ(c.opens[k], ClockText(s.checks[k].opens)) << c.what << " check " << k + 1;
+      EXPECT_EQ(c.ride_minutes[k], s.checks[k].ride_minutes) << c.what << " check " << k + 1;
+      EXPECT_EQ(c.total_minutes[k], s.checks[k].total_minutes) << c.what << " check " << k + 1;
+      EXPECT_EQ(c.total_km[k], s.checks[k].total_distance) << c.what << " check " << k + 1;
+    }
+  }
+  // Past midnight is later, not earlier: the chart's time runs on.
+  const EventSchedule night = Computed(Document("23:30", {{"30", "60"}, {"45", "30"}}));
+  EXPECT_EQ(1440, night.checks[0].opens_on);
+  EXPECT_EQ(1530, night.checks[1].opens_on);
+  EXPECT_TRUE(Of(night, WarningKind::kOpensBefore).empty());
+}
+
+TEST(ScheduleTotals, GradeFinishesAndFuel) {
+  const EventSchedule s = Computed(Document(
+      "9:00", {{"30", "30", "", "C"}, {"25", "25", "1"}, {"30", "45", "", "B"}, {"12", "36", "2"}, {"8", "24"}}));
+  ASSERT_EQ(2u, s.finishes.size());
+  EXPECT_EQ("C", s.finishes[0].grade);
+  EXPECT_EQ(60, s.checks[s.finishes[0].check].total_minutes);
+  EXPECT_EQ(30, s.checks[s.finishes[0].check].total_distance);
+  EXPECT_EQ("B", s.finishes[1].grade);
+  EXPECT_EQ(160, s.checks[s.finishes[1].check].total_minutes);  // 60 + 60 + 40
+  EXPECT_EQ(85, s.checks[s.finishes[1].check].total_distance);
+  const int since_fuel[] = {30, 55, 30, 42, 8};
+  const char* const fuel_from[] = {"", "", "Check 2", "Check 2", "Check 4"};
+  for (size_t k = 0; k < s.checks.size(); ++k) {
+    EXPECT_EQ(since_fuel[k], s.checks[k].since_fuel) << k;
+    EXPECT_EQ(fuel_from[k], s.checks[k].fuel_from) << k;
+  }
+  // Fuel dump 2 is not in the list.
+  ASSERT_EQ(std::vector<std::string>{"3: 0 0"}, Of(s, WarningKind::kFuelDumpNotListed));
+}
+
+TEST(ScheduleWarnings, StoredTimesAndTheStart) {
+  const struct {
+    const char* what;
+    std::string xml;
+    std::vector<WarningKind> expected;
+  } kCases[] = {
+      {"sound", Document("8:00", {{"20", "30", "", "", "08:40"}}), {}},
+      {"stored time differs", Document("8:00", {{"20", "30", "", "", "08:41"}}), {WarningKind::kOpensDiffer}},
+      {"no stored time", Document("8:00", {{"20", "30"}}), {WarningKind::kNoOpeningTime}},
+      {"back in time", Document("8:00", {{"-20", "30", "", "", "07:21"}}),
+       {WarningKind::kTooClose, WarningKind::kOpensBefore}},
+      {"no start time", Document("", {{"20", "30", "", "", "00:40"}}), {WarningKind::kNoStartTime}},
+      {"start time not a clock", Document("8", {{"20", "30", "", "", "08:40"}}),
+       {WarningKind::kStartTimeNotClock}},
+      // A run ended at the start time removes the start: the check after it stands in.
+      {"start check removed",
+       "<event><checks><check><distance>20</distance><number>Check 1</number><average>30</average>"
+       "<open>08:40</open></check><check><distance>20</distance><average>30</average><open>09:20</open>"
+       "</check></checks></event>",
+       {WarningKind::kNoStartCheck}},
+      {"no checks at all", "<event><header/></event>", {WarningKind::kNoStartCheck}},
+  };
+  for (const auto& c : kCases) {
+    const EventSchedule s = Computed(c.xml);
+    std::vector<WarningKind> kinds;
+    for (const Warning& w : s.warnings) kinds.push_back(w.kind);
+    EXPECT_EQ(c.expected, kinds) << c.what;
+  }
+  const EventSchedule removed = Computed(kCases[6].xml);
+  EXPECT_EQ("Check 1", removed.warnings[0].other);
+  EXPECT_TRUE(removed.warnings[0].flag);
+  EXPECT_EQ("09:20", ClockText(removed.checks[0].opens));
+  EXPECT_FALSE(Computed(kCases[7].xml).has_start);
+}
+
+TEST(ScheduleRows, DueAndClosingTimes) {
+  EXPECT_EQ("08:07", ClockText(DueClock(8 * 60, 7)));
+  EXPECT_EQ("00:05", ClockText(DueClock(23 * 60 + 58, 7)));
+  EXPECT_EQ("09:37", ClockText(ClosingClock(8 * 60, 37, 60)));
+  EXPECT_EQ("00:15", ClockText(ClosingClock(23 * 60 + 30, 15, 30)));
+}
+
+}  // namespace
