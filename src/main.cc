@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "platform/interrupt.h"
+#include "platform/out_of_memory.h"
 #include "wizard/wizard.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   // save: output failures are not looked at, and the save reports its own.
   signal(SIGPIPE, SIG_IGN);
 #endif
+  EndWhenOutOfMemory("rallyplan");
   // A terminal closed or a shutdown keeps the answers given and saves them.
   EndInputWhenSessionEnds();
   return RunRallyplan(argc, argv);

@@ -308,6 +308,10 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
                        std::string* err, std::string* fault_line) {
   *byte_order_mark = false;
   if (fault_line) fault_line->clear();
+  if (RegularFileSize(document->ValueStr()) > kLargestFileRead) {
+    *err = kTooLargeToLoad;
+    return false;
+  }
   std::string bytes;
   if (!ReadWholeFile(document->ValueStr(), &bytes)) {
     *err = LibraryErrors::Text(TiXmlBase::TIXML_ERROR_OPENING_FILE);

@@ -6,8 +6,12 @@
 
 #include <string>
 
+// Why a document larger than kLargestFileRead is neither loaded nor kept aside.
+constexpr char kTooLargeToLoad[] = "it is larger than 256 MiB, more than any event holds";
+
 // Loads the document from the file name it was constructed with. Returns false
-// with the library's description of the failure in *err when the file is missing,
+// with kTooLargeToLoad in *err, before reading, when the file is larger than
+// kLargestFileRead; with the library's description of the failure when the file is missing,
 // cannot be read, is empty, is not well-formed XML, nests too deep or cannot be
 // read whole; then *fault_line, when given, is the report line that says where
 // the first fault is, or empty when there is no file or nothing in it.

@@ -7,6 +7,8 @@
 
 #include <climits>
 
+#include "platform/out_of_memory.h"
+
 namespace {
 
 struct CheckState {
@@ -52,6 +54,8 @@ void KeepOnlyDeclarationHandlers(xmlSAXHandler* sax) {
   sax->serror = OnError;
 }
 
+void IgnoreMessage(void*, const char*, ...) {}
+
 }  // namespace
 
 bool CheckWellFormed(const std::string& bytes, XmlFault* fault) {
@@ -60,10 +64,17 @@ bool CheckWellFormed(const std::string& bytes, XmlFault* fault) {
     *fault = XmlFault{1, 1, "the file is too large"};
     return false;
   }
+  // The library's own line for a copy it cannot make is not shown: running out
+  // of memory is told once, as everywhere.
+  const xmlGenericErrorFunc shown = xmlGenericError;
+  void* const shown_context = xmlGenericErrorContext;
+  xmlSetGenericErrorFunc(nullptr, IgnoreMessage);
   xmlParserCtxtPtr context =
       xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+  xmlSetGenericErrorFunc(shown_context, shown);
   if (!context) {
-    *fault = XmlFault{1, 1, bytes.empty() ? "Document is empty" : "out of memory"};
+    if (!bytes.empty()) EndOutOfMemory();
+    *fault = XmlFault{1, 1, "Document is empty"};
     return false;
   }
   CheckState state;
@@ -72,6 +83,7 @@ bool CheckWellFormed(const std::string& bytes, XmlFault* fault) {
   xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   KeepOnlyDeclarationHandlers(context->sax);
   xmlParseDocument(context);
+  if (context->errNo == XML_ERR_NO_MEMORY) EndOutOfMemory();
   const bool well_formed = context->wellFormed && !state.found;
   if (!well_formed && !state.found) state.fault = XmlFault{1, 1, "not well-formed"};
   if (context->myDoc) xmlFreeDoc(context->myDoc);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -234,6 +235,11 @@ bool ReadWholeFile(const std::string& name, std::string* bytes) {
   if (fd < 0) return false;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && static_cast<uint64_t>(st.st_size) > kLargestFileRead) {
+    close(fd);
+    errno = EFBIG;
+    return false;
+  }
   // One buffer of the whole size, not one after another as the bytes come in.
   if (ok) bytes->reserve(bytes->size() + static_cast<size_t>(st.st_size) + kReadRoom);
   char buffer[65536];
@@ -346,6 +352,49 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes,
   }
   SyncDirectory(directory);
   return true;
+}
+
+// Returns the open file of this process that the output `name` names ("-" is
+// standard output), or -1 for a file to open by its name.
+int OwnOutputFile(const std::string& name) {
+  if (name == "-") return STDOUT_FILENO;
+  std::string target, err;
+  int own_file = -1;
+  WalkLinks(name, &target, &own_file, &err);
+  return own_file;
+}
+
+bool WriteOutputFile(const std::string& name, const std::string& bytes, std::string* err) {
+  int fd = OwnOutputFile(name);
+  const bool own = fd >= 0;
+  if (!own) {
+    std::string target;
+    int own_file;
+    if (!WalkLinks(name, &target, &own_file, err)) return false;
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+      return ReplaceFileContents(name, bytes, err);
+    }
+    // A FIFO or device takes the bytes as they come; renaming over it would
+    // put a regular file in its place.
+    fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      *err = Reason();
+      return false;
+    }
+  }
+  if (fd == STDOUT_FILENO) fflush(stdout);
+  bool ok = WriteAll(fd, bytes);
+  if (!ok) *err = Reason();
+  if (!own && close(fd) != 0 && ok) {
+    ok = false;
+    *err = Reason();
+  }
+  return ok;
+}
+
+bool NamesStandardOutput(const std::string& name) {
+  return OwnOutputFile(name) == STDOUT_FILENO;
 }
 
 bool KeepUnderName(const std::string& name, const std::string& kept, bool* taken,

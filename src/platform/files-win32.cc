@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/companion_names.h"
 
@@ -118,6 +119,11 @@ bool ReadWholeFile(const std::string& name, std::string* bytes) {
   // One buffer of the whole size, not one after another as the bytes come in.
   LARGE_INTEGER size;
   if (ok && GetFileSizeEx(file, &size)) {
+    if (static_cast<uint64_t>(size.QuadPart) > kLargestFileRead) {
+      CloseHandle(file);
+      SetLastError(ERROR_FILE_TOO_LARGE);
+      return false;
+    }
     bytes->reserve(bytes->size() + static_cast<size_t>(size.QuadPart) + kReadRoom);
   }
   char buffer[65536];
@@ -254,6 +260,29 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes,
   }
   return true;
 }
+
+bool WriteOutputFile(const std::string& name, const std::string& bytes, std::string* err) {
+  const bool standard_output = NamesStandardOutput(name);
+  if (!standard_output && (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES ||
+                           IsDiskFile(name))) {
+    return ReplaceFileContents(name, bytes, err);
+  }
+  // Standard output, or a device or pipe such as NUL, takes the bytes as they are.
+  HANDLE file = standard_output ? GetStdHandle(STD_OUTPUT_HANDLE)
+                                : CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    *err = Reason();
+    return false;
+  }
+  if (standard_output) fflush(stdout);
+  const bool ok = WriteAll(file, bytes);
+  if (!ok) *err = Reason();
+  if (!standard_output) CloseHandle(file);
+  return ok;
+}
+
+bool NamesStandardOutput(const std::string& name) { return name == "-"; }
 
 bool KeepUnderName(const std::string& name, const std::string& kept, bool* taken,
                    std::string* err) {

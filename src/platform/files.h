@@ -11,8 +11,12 @@
 // by the caller need no new buffer.
 constexpr size_t kReadRoom = 64;
 
+// The largest file ReadWholeFile reads: 4,000 times a large event.
+constexpr uint64_t kLargestFileRead = uint64_t{256} << 20;
+
 // Reads a regular file whole into *bytes. Returns false when it cannot be opened
-// or read, or is not a regular file.
+// or read, is not a regular file, or is larger than kLargestFileRead, which
+// is found before anything is read.
 bool ReadWholeFile(const std::string& name, std::string* bytes);
 
 // Returns true when `name` is a regular file holding at least one byte.
@@ -41,6 +45,15 @@ bool CheckCanSave(const std::string& name, std::string* err);
 // *err, leaving the old file as it was.
 bool ReplaceFileContents(const std::string& name, const std::string& bytes,
                          std::string* err);
+
+// Writes `bytes` to an output the user named: "-" is standard output, a file
+// this process has open (/dev/stdout) is written where it stands, a FIFO or
+// device as it is; only a regular file, or none yet, is replaced as
+// ReplaceFileContents does. Returns false with the reason in *err.
+bool WriteOutputFile(const std::string& name, const std::string& bytes, std::string* err);
+
+// Returns true when the output `name` is standard output ("-", /dev/stdout).
+bool NamesStandardOutput(const std::string& name);
 
 // Gives the bytes of `name` (of the file its links lead to) the second name
 // `kept`, by a link where the file system has them and by CopyToNewFile

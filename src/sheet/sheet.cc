@@ -174,7 +174,7 @@ bool WriteSheetBeside(const TiXmlDocument& document, std::string* sheet_name, st
     return false;
   }
   std::string sheet;
-  return SheetOf(document, SheetOptions(), &sheet, err) && ReplaceFileContents(*sheet_name, sheet, err);
+  return SheetOf(document, SheetOptions(), &sheet, err) && WriteOutputFile(*sheet_name, sheet, err);
 }
 
 bool MakeSheet(const SheetOptions& options, const std::string& output, std::string* err) {
@@ -188,13 +188,15 @@ bool MakeSheet(const SheetOptions& options, const std::string& output, std::stri
   std::string why, fault;
   if (!LoadEventDocument(&document, &byte_order_mark, &why, &fault)) {
     std::string bytes;
-    if (!ReadWholeFile(name, &bytes)) why = PathExists(name) ? "not a readable file" : "no such file";
+    if (why != kTooLargeToLoad && !ReadWholeFile(name, &bytes)) {
+      why = PathExists(name) ? "not a readable file" : "no such file";
+    }
     *err = "cannot read '" + name + "': " + why + fault;
     return false;
   }
   std::string sheet;
   if (!SheetOf(document, options, &sheet, err)) return false;
-  if (!ReplaceFileContents(output, sheet, &why)) {
+  if (!WriteOutputFile(output, sheet, &why)) {
     *err = "cannot write '" + output + "': " + why + "; any sheet there was left as it was";
     return false;
   }
@@ -224,6 +226,6 @@ int RunSheet(int argc, char** argv) {
     fprintf(stderr, "%s: %s\n", kProgram, err.c_str());
     return 1;
   }
-  printf("Route sheet written to '%s'.\n", output.c_str());
+  if (!NamesStandardOutput(output)) printf("Route sheet written to '%s'.\n", output.c_str());
   return 0;
 }

@@ -68,11 +68,18 @@ void ShowSheet(const TiXmlDocument& document) {
 
 // Loads the document, or begins a new one after saying why and keeping the
 // bytes of a file that could not be read. Returns false when such a file could
-// not be kept, so nothing may be written over it.
+// not be kept, so nothing may be written over it, or is too large to load.
 bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark) {
+  const std::string& name = document->ValueStr();
+  // Refused before anything is read, and nothing kept aside: no copy of it is
+  // worth the room.
+  if (RegularFileSize(name) > kLargestFileRead) {
+    ReportError("Could not edit '" + name + "': " + kTooLargeToLoad +
+                "; nothing was asked or written.");
+    return false;
+  }
   std::string err, fault;
   if (LoadEventDocument(document, byte_order_mark, &err, &fault)) return true;
-  const std::string& name = document->ValueStr();
   PrintLine(kLoadFailed + name);
   PrintLine(kLoadError + err);
   PrintLine(kCreating);

@@ -1,0 +1,88 @@
+"""Bounds on what a run takes in: a document larger than 256 MiB is refused before it is
+read, and running out of memory anywhere ends a program with one line and status 1."""
+import os
+import shlex
+import subprocess
+import time
+
+from harness import COMMAND, RallyplanTest, only_on_linux, unittest
+from test_files import START_ONLY
+
+SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET",
+                                   os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet")))
+LIMIT = 256 << 20
+TOO_LARGE = "it is larger than 256 MiB, more than any event holds"
+
+
+def sanitized(program):
+    """True when `program` is built with AddressSanitizer, which a memory limit stops."""
+    with open(program, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+@only_on_linux
+class SizeBound(RallyplanTest):
+    def sparse(self, name, size):
+        with open(self.path(name), "wb") as f:
+            f.truncate(size)
+
+    def test_document_over_the_bound_is_refused_before_it_is_read(self):
+        # size of the (sparse) file: refused
+        cases = [(LIMIT + 1, True), (1 << 40, True), (LIMIT, False)]
+        for size, refused in cases:
+            with self.subTest(size=size):
+                for entry in os.listdir(self.folder):
+                    os.remove(self.path(entry))
+                self.sparse("plan.xml", size)
+                started = time.time()
+                result = self.run_rallyplan(START_ONLY, "plan.xml")
+                if refused:
+                    self.assertLess(time.time() - started, 5, "nothing of it was read")
+                    self.assertEqual(1, result.returncode)
+                    self.assertEqual(b"", result.stdout, "nothing asked")
+                    self.assertEqual(["Could not edit 'plan.xml': %s; nothing was asked or written." % TOO_LARGE],
+                                     result.stderr.decode().splitlines())
+                    self.assertEqual(["plan.xml"], os.listdir(self.folder), "nothing kept aside")
+                    self.assertEqual(size, os.stat(self.path("plan.xml")).st_size)
+                else:
+                    # Read, found not to be XML, kept aside and begun anew.
+                    self.assertEqual(0, result.returncode, result.stderr)
+                    self.assertIn("plan.xml.unreadable", os.listdir(self.folder))
+
+    def test_sheet_of_a_document_over_the_bound_is_refused(self):
+        self.sparse("plan.xml", 1 << 40)
+        started = time.time()
+        result = subprocess.run(SHEET + ["plan.xml"], cwd=self.folder, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=60)
+        self.assertLess(time.time() - started, 5)
+        self.assertEqual(1, result.returncode)
+        self.assertEqual(["rallyplan-sheet: cannot read 'plan.xml': %s" % TOO_LARGE],
+                         result.stderr.decode().splitlines())
+        self.assertEqual(["plan.xml"], os.listdir(self.folder))
+
+
+@only_on_linux
+class OutOfMemory(RallyplanTest):
+    def test_out_of_memory_is_one_line_and_status_1(self):
+        # A document within the bound, larger than the memory the programs are given.
+        with open(self.path("plan.xml"), "wb") as f:
+            f.write(b"<event><notes>")
+            for _ in range(200):
+                f.write(b"a" * (1 << 20))
+            f.write(b"</notes></event>")
+        for name, program in (("rallyplan", COMMAND), ("rallyplan-sheet", SHEET)):
+            if sanitized(program[0]):
+                self.skipTest("a memory limit stops the sanitizers' own start")
+            for limit in (300, 450, 600):  # the failure falls in different places
+                with self.subTest(name, limit=limit):
+                    result = subprocess.run(["prlimit", "--as=%d" % (limit << 20)] + program + ["plan.xml"],
+                                            cwd=self.folder, env=self.env, input=b"", stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, timeout=120)
+                    self.assertEqual(1, result.returncode, result.stderr)
+                    self.assertEqual([name + ": out of memory"], result.stderr.decode().splitlines())
+                    self.assertEqual(["plan.xml"], sorted(e for e in os.listdir(self.folder)
+                                                          if not e.startswith(".")))
+
+
+if __name__ == "__main__":
+    unittest.main()
