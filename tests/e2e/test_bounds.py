@@ -73,7 +73,7 @@ class OutOfMemory(RallyplanTest):
         for name, program in (("rallyplan", COMMAND), ("rallyplan-sheet", SHEET)):
             if sanitized(program[0]):
                 self.skipTest("a memory limit stops the sanitizers' own start")
-            for limit in (300, 450, 600):  # the failure falls in different places
+            for limit in (250, 300, 400):  # the failure falls in different places
                 with self.subTest(name, limit=limit):
                     result = subprocess.run(["prlimit", "--as=%d" % (limit << 20)] + program + ["plan.xml"],
                                             cwd=self.folder, env=self.env, input=b"", stdout=subprocess.PIPE,
