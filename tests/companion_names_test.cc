@@ -82,3 +82,35 @@ TEST(CompanionNames, OnlyTheDocumentsOwnTemporariesAreTold) {
     EXPECT_EQ(c.ours, IsTemporaryOf("plan.xml", c.entry)) << c.entry;
   }
 }
+
+TEST(CompanionNames, RecoveryFilesFitAndStayApart) {
+  // document, tag, number: the name, or null where only its length matters
+  struct {
+    std::string base;
+    const char* tag;
+    int number;
+    const char* name;
+  } const kCases[] = {
+      {"plan.xml", "", 1, "plan.xml.recovered"},
+      {"plan.xml", "", 2, "plan.xml.recovered-2"},
+      {"plan.xml", "55d325d7", 20, "plan.xml.55d325d7.recovered-20"},
+      {std::string(245, 'a'), "", 1, nullptr},
+      {std::string(245, 'a'), "55d325d7", 20, nullptr},
+      {"x" + Repeat("\xC3\xA9", 124) + "y", "55d325d7", 20, nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.base.size());
+    const std::string name = RecoveryFileName(c.base, c.tag, c.number);
+    EXPECT_LE(name.size(), 255u);
+    if (c.name) {
+      EXPECT_EQ(c.name, name);
+    }
+    EXPECT_TRUE(EndsOnWholeCharacter(name.substr(0, name.find('~'))));
+    // Every number a name of its own, and the long names of two documents apart.
+    EXPECT_NE(name, RecoveryFileName(c.base, c.tag, c.number + 1));
+    EXPECT_NE(name, RecoveryFileName(c.base + "2", c.tag, c.number));
+  }
+  EXPECT_EQ(HashTag("/home/org/plan.xml"), HashTag("/home/org/plan.xml"));
+  EXPECT_NE(HashTag("/home/org/plan.xml"), HashTag("/home/org/other/plan.xml"));
+  EXPECT_EQ(8u, HashTag("/home/org/plan.xml").size());
+}
