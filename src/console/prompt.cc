@@ -138,7 +138,10 @@ bool AskLine(std::string_view question, std::string* value) {
 bool InputEnded() { return g_input_ended; }
 
 void ResumeConsoleInput() {
-  if (InputIsConsole()) g_input_ended = false;
+  if (!InputIsConsole()) return;
+  g_input_ended = false;
+  // The console's end of input (Ctrl-Z on Windows) stays on the stream until cleared.
+  clearerr(stdin);
 }
 
 void UseAnswerInput(FILE* in) {

@@ -3,8 +3,9 @@ the next run mentions and never loads; on a terminal the save may be tried again
 import os
 import re
 import subprocess
+import time
 
-from harness import RallyplanTest, Terminal, only_on_linux, unittest
+from harness import COMMAND, ON_WINE, RallyplanTest, Terminal, only_on_linux, unittest
 from test_files import OLD
 
 ANSWERS = ["13 May", "Quarry Run", "", "8:30", "Clubhouse", ""]
@@ -130,6 +131,34 @@ class SaveAgain(FullDiskTest):
         self.assertEqual(OLD, self.read("disk/plan.xml"))
         with open(self.kept_file(), "rb") as f:
             self.assertIn(b"<date>13 May</date>", f.read())
+
+
+@unittest.skipUnless(ON_WINE, "the Linux build is tested as another user, in test_files")
+class WindowsKeptAnswers(RallyplanTest):
+    def test_read_only_document_keeps_the_answers_beside_it(self):
+        self.write("plan.xml", OLD)
+        run = subprocess.Popen(COMMAND + ["plan.xml"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, cwd=self.folder, env=self.env)
+        self.addCleanup(lambda: run.poll() is None and run.kill())
+        deadline = time.time() + 60
+        while ".plan.xml.rallyplan-lock" not in os.listdir(self.folder):
+            self.assertLess(time.time(), deadline, "the run took no lock")
+            time.sleep(0.05)
+        os.chmod(self.path("plan.xml"), 0o444)  # the read-only attribute, as another program sets it
+        _, errors = run.communicate(b"13 May\n", timeout=120)
+        self.assertEqual(1, run.returncode)
+        self.assertEqual(["Could not save 'plan.xml': Access denied; the file there was left as it was.",
+                          "The answers of this run are kept in 'plan.xml.recovered': to use them, put that "
+                          "file in the place of 'plan.xml', or edit it with rallyplan 'plan.xml.recovered'."],
+                         errors.replace(b"\r\n", b"\n").decode().splitlines())
+        self.assertEqual(OLD, self.read("plan.xml"))
+        self.assertIn(b"<date>13 May</date>", self.read("plan.xml.recovered"))
+        os.chmod(self.path("plan.xml"), 0o644)
+        result = self.run_rallyplan("", "plan.xml")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(" An earlier run could not save 'plan.xml'; its answers are kept in 'plan.xml.recovered', "
+                         "which this run does not load. To use them, put that file in the place of 'plan.xml', "
+                         "or edit it with rallyplan 'plan.xml.recovered'.", self.console(result)[0])
 
 
 if __name__ == "__main__":
