@@ -103,7 +103,9 @@ bool KeepRecoveryFile(const std::string& name, const std::string& bytes, std::st
 std::vector<std::string> FindRecoveryFiles(const std::string& name) {
   std::vector<std::string> found;
   for (const std::string& candidate : Candidates(name)) {
-    if (IsNonEmptyFile(candidate)) found.push_back(candidate);
+    // Another user's file of that name, in /tmp or a shared folder, is not ours
+    // to offer as the organiser's answers.
+    if (IsOwnNonEmptyFile(candidate)) found.push_back(candidate);
   }
   return found;
 }

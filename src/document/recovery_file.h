@@ -13,7 +13,8 @@
 bool KeepRecoveryFile(const std::string& name, const std::string& bytes, std::string* kept,
                       std::string* err);
 
-// Returns the names of the recovery files of the document `name` that are there.
+// Returns the names of the recovery files of the document `name` that are there
+// and belong to the user running.
 std::vector<std::string> FindRecoveryFiles(const std::string& name);
 
 #endif  // RALLYPLAN_DOCUMENT_RECOVERY_FILE_H_

@@ -261,6 +261,12 @@ bool IsNonEmptyFile(const std::string& name) {
   return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
+bool IsOwnNonEmptyFile(const std::string& name) {
+  struct stat st;
+  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+         st.st_uid == geteuid();
+}
+
 uint64_t RegularFileSize(const std::string& name) {
   struct stat st;
   if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;

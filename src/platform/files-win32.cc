@@ -144,6 +144,9 @@ bool IsNonEmptyFile(const std::string& name) {
          (data.nFileSizeLow != 0 || data.nFileSizeHigh != 0);
 }
 
+// The folders a recovery file may be in are the user's own on Windows.
+bool IsOwnNonEmptyFile(const std::string& name) { return IsNonEmptyFile(name); }
+
 uint64_t RegularFileSize(const std::string& name) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data) ||

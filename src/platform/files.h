@@ -22,6 +22,10 @@ bool ReadWholeFile(const std::string& name, std::string* bytes);
 // Returns true when `name` is a regular file holding at least one byte.
 bool IsNonEmptyFile(const std::string& name);
 
+// Returns true when `name` is a regular file holding at least one byte that
+// belongs to the user running (on Windows, whoever it belongs to).
+bool IsOwnNonEmptyFile(const std::string& name);
+
 // Returns the size in bytes of `name` when it is a regular file, otherwise 0.
 uint64_t RegularFileSize(const std::string& name);
 

@@ -196,6 +196,20 @@ class LocksOfOthers(SharedFolderTest):
                 self.assertEqual(OLD, self.read("plan.xml"))
 
 
+class RecoveryFilesOfOthers(SharedFolderTest):
+    def test_only_the_runners_own_recovery_file_is_named(self):
+        self.make_shared()
+        self.write("plan.xml", OLD)
+        mention = " An earlier run could not save 'plan.xml'; its answers are kept in 'plan.xml.recovered'"
+        for owner, named in ((0, True), (NOBODY, False)):
+            with self.subTest(owner=owner):
+                self.write("plan.xml.recovered", OLD)
+                os.chown(self.path("plan.xml.recovered"), owner, owner)
+                result = self.run_as(0, [], "plan.xml")
+                self.assertEqual(0, result.returncode, result.stderr)
+                self.assertEqual(named, self.console(result)[0].startswith(mention), self.console(result)[0])
+
+
 class KeptAttributes(SharedFolderTest):
     def test_acl_and_extended_attributes_are_kept_and_the_group_not_widened(self):
         self.write("plan.xml", OLD)
