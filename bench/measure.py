@@ -29,6 +29,9 @@ FLOOR_TIME_BAR = 1.2
 XMLLINT_TIME_BAR = 2.0
 FLOOR_MEMORY_BAR = 1.15
 FIRST_QUESTION_BAR = 0.020  # seconds
+# A piped run answers every question: reading and writing its lines, never the
+# console's calls for each one, is all it may add to the run with input ended.
+PIPED_TIME_BAR = 2.0
 # Figures of the same 10,000-check run before the wizard was made leaner, in ms.
 EARLIER = {"rallyplan": 349, "floor": 241, "xmllint": 178}
 
@@ -271,6 +274,11 @@ def check_bars(rows):
         print("  %s marginal cost per check, 1,000 to 10,000 (%.1f us) within 1.5 times 100 to 1,000 "
               "(%.1f us): %.2f  %s" % (label, high * 1e6, low * 1e6, high / low, "ok" if ok else "FAILED"))
     large = rows[10000]
+    ratio = large["piped"][0] / large["ended"][0]
+    ok = ratio <= PIPED_TIME_BAR
+    failed |= not ok
+    print("  run of 10,000 checks with every answer piped at most %.1f times the run with input "
+          "ended: %.2f  %s" % (PIPED_TIME_BAR, ratio, "ok" if ok else "FAILED"))
     for key, label in (("ended", "input ended"), ("piped", "answers piped")):
         ratio = large[key][1] * 1024.0 / large["size"]
         ok = ratio < 25

@@ -25,6 +25,10 @@ namespace {
 constexpr unsigned long kNotAConsole = 6;
 
 FILE* g_input = stdin;
+// Whether g_input is a terminal: 1 or 0, -1 until asked. Asked once per input,
+// since every question needs it several times and a piped run of thousands of
+// questions spent most of its system time asking.
+int g_input_is_terminal = -1;
 std::string g_typed_ahead;
 
 int InsertTypedAhead() {
@@ -119,8 +123,11 @@ std::string Convert(const std::string& text, const char* to, const char* from) {
 }  // namespace
 
 bool InputIsConsole() {
-  const int fd = fileno(g_input);
-  return fd >= 0 && isatty(fd);
+  if (g_input_is_terminal < 0) {
+    const int fd = fileno(g_input);
+    g_input_is_terminal = fd >= 0 && isatty(fd);
+  }
+  return g_input_is_terminal == 1;
 }
 
 bool TypeAhead(const std::string& text, unsigned long* error) {
@@ -160,6 +167,7 @@ bool ReadConsoleLine(const std::string& shown_prompt, size_t limit, std::string*
 
 void SetConsoleInput(FILE* in) {
   g_input = in;
+  g_input_is_terminal = -1;
   g_typed_ahead.clear();
 }
 

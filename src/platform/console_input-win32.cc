@@ -7,6 +7,9 @@
 namespace {
 
 FILE* g_input = stdin;
+// Whether g_input is the console: 1 or 0, -1 until asked. Asked once per input,
+// as every question needs it and each asking is a call into the system.
+int g_input_is_console = -1;
 
 // Returns the text converted between two code pages, or the text unchanged when
 // it is not valid in the first.
@@ -28,8 +31,12 @@ std::string Convert(const std::string& text, UINT from, UINT to) {
 }  // namespace
 
 bool InputIsConsole() {
-  DWORD mode;
-  return g_input == stdin && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
+  if (g_input_is_console < 0) {
+    DWORD mode;
+    g_input_is_console =
+        g_input == stdin && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
+  }
+  return g_input_is_console == 1;
 }
 
 std::vector<INPUT_RECORD> KeyRecords(const std::string& text) {
@@ -69,7 +76,10 @@ bool ReadConsoleLine(const std::string&, size_t limit, std::string* line) {
   return ReadStreamLine(g_input, limit, line);
 }
 
-void SetConsoleInput(FILE* in) { g_input = in; }
+void SetConsoleInput(FILE* in) {
+  g_input = in;
+  g_input_is_console = -1;
+}
 
 std::string ConsoleToUtf8(const std::string& text) {
   return InputIsConsole() ? Convert(text, GetConsoleCP(), CP_UTF8) : text;

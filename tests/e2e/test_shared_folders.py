@@ -149,9 +149,11 @@ class LocksOfOthers(SharedFolderTest):
         first = subprocess.Popen(self.command_as(NOBODY, [USERS]) + ["plan.xml"], stdin=subprocess.PIPE,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.folder,
                                  env=self.env, preexec_fn=lambda: os.umask(0o077))
+        # Killed once its lock is made and shared with the group as the document is: a
+        # kill between the two, which a slow run (the sanitizers') met, leaves it private.
         deadline = time.time() + 30
-        while not os.path.exists(self.path(LOCK)):
-            self.assertLess(time.time(), deadline, "the first run took no lock")
+        while not (os.path.exists(self.path(LOCK)) and stat.S_IMODE(os.stat(self.path(LOCK)).st_mode) == 0o664):
+            self.assertLess(time.time(), deadline, "the first run took no shared lock")
             time.sleep(0.01)
         first.kill()
         first.communicate(timeout=30)
