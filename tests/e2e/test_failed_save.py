@@ -20,11 +20,11 @@ class FullDiskTest(RallyplanTest):
         self.disk = self.path("disk")
         os.mkdir(self.disk)
         mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", self.disk],
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
         if mounted.returncode != 0:
             self.skipTest("a 64 KiB tmpfs for a full disk cannot be mounted here: %s"
                           % mounted.stdout.decode().strip())
-        self.addCleanup(subprocess.run, ["umount", "-l", self.disk])
+        self.addCleanup(subprocess.run, ["umount", "-l", self.disk], timeout=60)
         self.write("disk/plan.xml", OLD)
         self.fill_disk()
 
