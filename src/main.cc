@@ -5,6 +5,10 @@
 #include "platform/out_of_memory.h"
 #include "wizard/wizard.h"
 
+#ifdef _WIN32
+#include "platform/wide_command_line.h"
+#endif
+
 int main(int argc, char** argv) {
   // The C library's locale stays "C", whatever the user's: in a code page's
   // locale TinyXML's white-space test takes bytes inside UTF-8 characters for
@@ -15,7 +19,13 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 #endif
   EndWhenOutOfMemory("rallyplan");
-  // A terminal closed or a shutdown keeps the answers given and saves them.
+  // A terminal closed or a shutdown keeps the answers given and saves them;
+  // on Windows Ctrl-C and Ctrl-Break abandon the run there too.
   EndInputWhenSessionEnds();
+#ifdef _WIN32
+  // Names in any language, which the narrow argv would have best-fitted.
+  Utf8Arguments arguments;
+  if (ReadWideCommandLine(&arguments)) return RunRallyplan(arguments.argc(), arguments.argv.data());
+#endif
   return RunRallyplan(argc, argv);
 }

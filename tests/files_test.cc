@@ -10,7 +10,9 @@
 
 #include "platform/companion_names.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -79,7 +81,7 @@ TEST_F(FilesTest, LeftoversOfThisDocumentOnlyAreRemoved) {
   // A long name too, whose temporaries carry a shortened name.
   const std::string kDocuments[] = {
       "plan.xml",
-#ifndef _WIN32  // the whole path must stay within MAX_PATH there
+#ifndef _WIN32  // the test's own file calls keep within MAX_PATH there
       std::string(250, 'p'),
 #endif
   };
@@ -151,5 +153,42 @@ TEST_F(FilesTest, LinksAreFollowedToTheFileTheyLeadTo) {
   EXPECT_FALSE(LockDocument(Path("plan.xml"), &through_link, &held, &err));
   EXPECT_TRUE(held);
   UnlockDocument(&lock);
+}
+#endif
+
+#ifdef _WIN32
+TEST_F(FilesTest, EveryFormOfOneNameMeetsTheSameLock) {
+  // Windows' other names for the file: what the system drops from the end of a
+  // name, another case, the other separator, the \\?\ form, a short name.
+  Write("event plan long.xml", "<event/>");
+  const std::string full = Path("event plan long.xml");
+  std::string forward = full;
+  for (char& c : forward) {
+    if (c == '\\') c = '/';
+  }
+  wchar_t short_name[1024];
+  const std::wstring wide_full = fs::path(full).wstring();
+  const DWORD n = GetShortPathNameW(wide_full.c_str(), short_name, 1024);
+  const std::string kForms[] = {
+      full + ".", full + " ", full + ". .", Path("EVENT PLAN LONG.XML"), forward,
+      "\\\\?\\" + full,
+      n > 0 && n < 1024 ? fs::path(short_name).string() : full,
+  };
+  DocumentLock lock;
+  bool held = false;
+  std::string err;
+  ASSERT_TRUE(LockDocument(full, &lock, &held, &err)) << err;
+  for (const std::string& form : kForms) {
+    DocumentLock second;
+    EXPECT_FALSE(LockDocument(form, &second, &held, &err)) << form;
+    EXPECT_TRUE(held) << form;
+    if (!held) UnlockDocument(&second);
+  }
+  UnlockDocument(&lock);
+  for (const std::string& form : kForms) {
+    DocumentLock again;
+    EXPECT_TRUE(LockDocument(form, &again, &held, &err)) << form << ": " << err;
+    UnlockDocument(&again);
+  }
 }
 #endif

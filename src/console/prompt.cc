@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "console/answer_text.h"
+#include "platform/console_output.h"
 #include "platform/interrupt.h"
 
 namespace {
@@ -56,7 +57,7 @@ void Show(std::initializer_list<std::string_view> pieces) {
   char buffer[kShortLine];
   std::string spill;
   const std::string_view text = Joined(pieces, buffer, sizeof buffer, &spill);
-  fwrite(text.data(), 1, text.size(), stdout);
+  WriteText(stdout, text);
 }
 
 void Flush() {

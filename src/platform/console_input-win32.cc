@@ -1,8 +1,12 @@
 // The console on Windows: the real console calls pre-type the value, and the
-// console's own line editing edits it while standard input is read in text mode.
+// console's own line editing edits it. Text crosses the console as UTF-16
+// (WriteConsoleInputW, ReadConsoleW), so the console's code page plays no part;
+// piped input is read as bytes, in text mode.
 #include "platform/console_input.h"
 
 #include "console/stream_line.h"
+#include "platform/interrupt.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -10,52 +14,94 @@ FILE* g_input = stdin;
 // Whether g_input is the console: 1 or 0, -1 until asked. Asked once per input,
 // as every question needs it and each asking is a call into the system.
 int g_input_is_console = -1;
+// Set when a Ctrl-Z line ended input before its line end.
+bool g_input_ended_in_line = false;
 
-// Returns the text converted between two code pages, or the text unchanged when
-// it is not valid in the first.
-std::string Convert(const std::string& text, UINT from, UINT to) {
-  if (text.empty() || from == to) return text;
-  const int wide_size = MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, text.data(),
-                                            static_cast<int>(text.size()), nullptr, 0);
-  if (wide_size <= 0) return text;
-  std::wstring wide(static_cast<size_t>(wide_size), L'\0');
-  MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                      &wide[0], wide_size);
-  const int size = WideCharToMultiByte(to, 0, wide.data(), wide_size, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return text;
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(to, 0, wide.data(), wide_size, &out[0], size, nullptr, nullptr);
-  return out;
+// The exit status of a run that Ctrl-C or Ctrl-Break ended (STATUS_CONTROL_C_EXIT),
+// the same as the system's own handling gives.
+constexpr UINT kInterruptedStatus = 0xC000013A;
+// Ctrl-Z, which ends input at the start of a line as in text mode.
+constexpr wchar_t kEndOfInput = 0x1A;
+
+HANDLE InputConsole() {
+  if (g_input != stdin) return nullptr;
+  HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+  if (g_input_is_console < 0) {
+    DWORD mode;
+    g_input_is_console = handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+  }
+  return g_input_is_console == 1 ? handle : nullptr;
+}
+
+// Returns a key event of the character `c`, pressed when `down`.
+INPUT_RECORD KeyRecord(wchar_t c, bool down) {
+  INPUT_RECORD record = {};
+  record.EventType = KEY_EVENT;
+  KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+  key.bKeyDown = down;
+  key.wRepeatCount = 1;
+  key.uChar.UnicodeChar = c;
+  // A character that no key of the keyboard gives (most of the world's, for
+  // any one layout) goes in by itself, without a key.
+  const SHORT scan = VkKeyScanW(c);
+  if (scan != -1) {
+    key.wVirtualKeyCode = static_cast<WORD>(scan & 0xFF);
+    key.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyW(key.wVirtualKeyCode, MAPVK_VK_TO_VSC));
+    // Only Shift of the high byte counts; Ctrl and Alt are never set.
+    key.dwControlKeyState = (scan & 0x0100) ? SHIFT_PRESSED : 0;
+  }
+  return record;
+}
+
+// Reads one line from the console as UTF-8, without its line end, keeping at
+// most `limit` bytes. Returns false when input ended before the line.
+bool ReadConsoleUtf16Line(HANDLE console, size_t limit, std::string* line) {
+  line->clear();
+  if (g_input_ended_in_line || EndOfInputRequested()) return false;
+  std::wstring wide;
+  wchar_t buffer[512];
+  for (;;) {
+    DWORD n = 0;
+    SetLastError(0);
+    const BOOL ok = ReadConsoleW(console, buffer, sizeof buffer / sizeof buffer[0], &n, nullptr);
+    // The console was closed: the Enter that woke the read is no answer.
+    if (EndOfInputRequested()) return false;
+    if (ok && n > 0) {
+      wide.append(buffer, n);
+      if (wide.back() == L'\n') break;
+      continue;
+    }
+    // Ctrl-C ends the read with nothing read; the console's handler of the
+    // event may not have run yet, or at all (Wine calls none).
+    if (GetLastError() == ERROR_OPERATION_ABORTED || (ok && n == 0)) AbandonRun();
+    if (wide.empty()) return false;
+    break;
+  }
+  const size_t end_of_input = wide.find(kEndOfInput);
+  if (end_of_input != std::wstring::npos) {
+    if (end_of_input == 0) return false;
+    wide.erase(end_of_input);
+    g_input_ended_in_line = true;
+  }
+  while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r')) wide.pop_back();
+  *line = Utf8(wide);
+  if (line->size() > limit) line->resize(limit);
+  return true;
 }
 
 }  // namespace
 
-bool InputIsConsole() {
-  if (g_input_is_console < 0) {
-    DWORD mode;
-    g_input_is_console =
-        g_input == stdin && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
-  }
-  return g_input_is_console == 1;
-}
+bool InputIsConsole() { return InputConsole() != nullptr; }
 
 std::vector<INPUT_RECORD> KeyRecords(const std::string& text) {
-  std::vector<INPUT_RECORD> records(2 * text.size());  // every byte zero
-  for (size_t i = 0; i < text.size(); ++i) {
-    const CHAR c = text[i];
-    const SHORT key = VkKeyScanA(c);
-    const WORD vk = static_cast<WORD>(key & 0xFF);
-    KEY_EVENT_RECORD& down = records[2 * i].Event.KeyEvent;
-    records[2 * i].EventType = KEY_EVENT;
-    down.bKeyDown = 1;
-    down.wRepeatCount = 1;
-    down.wVirtualKeyCode = vk;
-    down.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyA(vk, 0));
-    down.uChar.AsciiChar = c;
-    // Only Shift of the high byte counts; Ctrl and Alt are never set.
-    down.dwControlKeyState = (key & 0x0100) ? SHIFT_PRESSED : 0;
-    records[2 * i + 1] = records[2 * i];
-    records[2 * i + 1].Event.KeyEvent.bKeyDown = 0;
+  std::vector<INPUT_RECORD> records;
+  const std::wstring wide = Utf16(text);
+  records.reserve(2 * wide.size());
+  // A character beyond the first 65536 goes in as its two surrogates, as the
+  // console keeps it.
+  for (wchar_t c : wide) {
+    records.push_back(KeyRecord(c, true));
+    records.push_back(KeyRecord(c, false));
   }
   return records;
 }
@@ -63,7 +109,7 @@ std::vector<INPUT_RECORD> KeyRecords(const std::string& text) {
 bool TypeAhead(const std::string& text, unsigned long* error) {
   const std::vector<INPUT_RECORD> records = KeyRecords(text);
   DWORD written = 0;
-  if (WriteConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), records.data(),
+  if (WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), records.data(),
                          static_cast<DWORD>(records.size()), &written)) {
     return true;
   }
@@ -73,18 +119,25 @@ bool TypeAhead(const std::string& text, unsigned long* error) {
 
 // The console's own line editing has edited the line by the time it is read.
 bool ReadConsoleLine(const std::string&, size_t limit, std::string* line) {
+  if (HANDLE console = InputConsole()) return ReadConsoleUtf16Line(console, limit, line);
   return ReadStreamLine(g_input, limit, line);
 }
 
 void SetConsoleInput(FILE* in) {
   g_input = in;
   g_input_is_console = -1;
+  g_input_ended_in_line = false;
 }
 
-std::string ConsoleToUtf8(const std::string& text) {
-  return InputIsConsole() ? Convert(text, GetConsoleCP(), CP_UTF8) : text;
+void AbandonRun() {
+  // A save under way is either done or not begun: the document is the old one
+  // or the new one, whole; a temporary file left is removed by the next run.
+  TerminateProcess(GetCurrentProcess(), kInterruptedStatus);
+  ExitProcess(kInterruptedStatus);
 }
 
-std::string Utf8ToConsole(const std::string& text) {
-  return InputIsConsole() ? Convert(text, CP_UTF8, GetConsoleCP()) : text;
-}
+// The console's text is UTF-8 already, read and typed through the wide calls;
+// piped text passes as it is.
+std::string ConsoleToUtf8(const std::string& text) { return text; }
+
+std::string Utf8ToConsole(const std::string& text) { return text; }

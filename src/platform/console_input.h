@@ -13,6 +13,10 @@
 
 // Returns the key-down and key-up record of each character of `text`, in order.
 std::vector<INPUT_RECORD> KeyRecords(const std::string& text);
+
+// Ends the run at once, as Ctrl-C and Ctrl-Break do: nothing is saved and the
+// document stays as it was.
+[[noreturn]] void AbandonRun();
 #endif
 
 // Types `text` into the console's input line, so that the next ReadConsoleLine

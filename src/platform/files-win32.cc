@@ -1,5 +1,7 @@
 // File operations on Windows. Owners do not apply here: a new file takes the
-// folder's access rules, as the old one did; its attributes are kept.
+// folder's access rules, as the old one did; its attributes are kept. Names are
+// UTF-8 inside the program and reach the system as UTF-16, whole and in the
+// \\?\ form, so that neither the code page nor MAX_PATH limits them.
 #include "platform/files.h"
 
 #include <windows.h>
@@ -8,19 +10,31 @@
 #include <cstdio>
 
 #include "platform/companion_names.h"
+#include "platform/utf16.h"
 
 namespace {
 
 constexpr char kRandomCharacters[] =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// The longest name of one file and the longest path, in UTF-16 units.
+constexpr size_t kLongestName = 255;
+constexpr size_t kLongestPath = 32767;
+constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
+constexpr wchar_t kLongUncPrefix[] = L"\\\\?\\UNC\\";
+constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 std::string Reason(DWORD code = GetLastError()) {
-  char text[512];
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           code, 0, text, sizeof text, nullptr);
-  while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == '.')) --n;
+  wchar_t text[512];
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           code, 0, text, sizeof text / sizeof text[0], nullptr);
+  while (n > 0 && (text[n - 1] == L'\n' || text[n - 1] == L'\r' || text[n - 1] == L'.')) --n;
   if (n == 0) return "error " + std::to_string(code);
-  return std::string(text, n);
+  return Utf8(std::wstring_view(text, n));
+}
+
+bool StartsWith(const std::wstring& text, const wchar_t* start) {
+  return text.compare(0, wcslen(start), start) == 0;
 }
 
 // The folder part of `name` with its separator, or empty for the current folder.
@@ -41,25 +55,115 @@ std::string FolderOf(const std::string& name) {
   return folder;
 }
 
-std::string Recode(const std::string& text, UINT from, UINT to) {
-  if (text.empty()) return text;
-  const int n = static_cast<int>(text.size());
-  std::wstring wide(MultiByteToWideChar(from, 0, text.data(), n, nullptr, 0), L'\0');
-  MultiByteToWideChar(from, 0, text.data(), n, &wide[0], static_cast<int>(wide.size()));
-  const int wide_n = static_cast<int>(wide.size());
-  std::string out(WideCharToMultiByte(to, 0, wide.data(), wide_n, nullptr, 0, nullptr, nullptr), '\0');
-  WideCharToMultiByte(to, 0, wide.data(), wide_n, &out[0], static_cast<int>(out.size()), nullptr,
-                      nullptr);
-  return out;
+// The same split of a full wide path: its folder, without the last separator
+// unless that is a root, and its last part.
+std::wstring FolderOfPath(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return path;
+  std::wstring folder = path.substr(0, slash);
+  if (!folder.empty() && folder.back() == L':') folder += L'\\';
+  return folder;
 }
 
-std::string ToUtf8(const std::string& text) { return Recode(text, CP_ACP, CP_UTF8); }
+std::wstring BaseOfPath(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L'\\');
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
 
-// The temporary or lock file of `target` that `name_of` names. Names are
-// measured in UTF-8, the longest form any of our file systems limits (Wine's
-// Unix side in bytes, NTFS in UTF-16 units).
-std::string CompanionOf(const std::string& target, std::string (*name_of)(const std::string&)) {
-  return FolderPrefix(target) + Recode(name_of(ToUtf8(BaseOf(target))), CP_UTF8, CP_ACP);
+// The full path of `name` for the wide calls, or empty (with the system's
+// error) when it has none. GetFullPathNameW makes it whole as the system
+// would: / becomes \, . and .. are worked out, and the trailing dots and blanks
+// that every file call drops are dropped. Then the \\?\ form, which takes a path
+// as it stands, of any length. A name given in that form is taken as it is, a
+// device (\\.\) stays a device.
+std::wstring SystemPath(const std::string& name) {
+  const std::wstring wide = Utf16(name);
+  if (wide.empty()) {
+    SetLastError(ERROR_INVALID_NAME);
+    return wide;
+  }
+  if (StartsWith(wide, kLongPrefix)) return wide;
+  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::wstring();
+  std::wstring full(size, L'\0');
+  size = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
+  if (size == 0 || size >= full.size()) return std::wstring();
+  full.resize(size);
+  if (StartsWith(full, kDevicePrefix)) return full;
+  if (full.compare(0, 2, L"\\\\") == 0) return kLongUncPrefix + full.substr(2);
+  return kLongPrefix + full;
+}
+
+HANDLE OpenExisting(const std::wstring& path, DWORD access = 0) {
+  return CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// Puts the final path of the open `file` into *path, in the \\?\ form: links
+// followed, short names made long, each name in the case it is stored in.
+bool FinalPathOf(HANDLE file, std::wstring* path) {
+  std::wstring final_path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD n = GetFinalPathNameByHandleW(file, &final_path[0],
+                                              static_cast<DWORD>(final_path.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return false;
+    if (n < final_path.size()) {
+      final_path.resize(n);
+      *path = final_path;
+      return true;
+    }
+    final_path.assign(n + 1, L'\0');
+  }
+  return false;
+}
+
+// The one path of the file a save of `name` writes, for the system's calls and
+// for the names of its lock and temporary files: the final path of the file
+// when it is there; otherwise the final path of its folder (when that is there)
+// and the file's own name. So every form of one name (another case, a short
+// name, trailing dots or blanks, the \\?\ form) comes to the same path. Returns
+// false with the reason in *err.
+bool CanonicalPath(const std::string& name, std::wstring* path, std::string* err) {
+  const std::wstring full = SystemPath(name);
+  if (full.empty()) {
+    *err = Reason();
+    return false;
+  }
+  *path = full;
+  HANDLE file = OpenExisting(full);
+  if (file == INVALID_HANDLE_VALUE) {
+    HANDLE folder = OpenExisting(FolderOfPath(full));
+    if (folder == INVALID_HANDLE_VALUE) return true;
+    std::wstring folder_path;
+    if (FinalPathOf(folder, &folder_path)) {
+      if (!folder_path.empty() && folder_path.back() == L'\\') folder_path.pop_back();
+      *path = folder_path + L"\\" + BaseOfPath(full);
+    }
+    CloseHandle(folder);
+    return true;
+  }
+  const bool ok = FinalPathOf(file, path);
+  if (!ok) *err = Reason();
+  CloseHandle(file);
+  return ok;
+}
+
+// The path as the user would write it: without the \\?\ form where no limit
+// asks for it.
+std::string ShownPath(const std::wstring& path) {
+  if (StartsWith(path, kLongUncPrefix)) return Utf8(L"\\\\" + path.substr(8));
+  if (StartsWith(path, kLongPrefix) && path.size() < MAX_PATH + 4) return Utf8(path.substr(4));
+  return Utf8(path);
+}
+
+// The temporary or lock file of the file at `path` that `name_of` names, in
+// its folder. Names are measured in UTF-8, the longest form any of our file
+// systems limits (Wine's Unix side in bytes, NTFS in UTF-16 units).
+std::wstring CompanionOf(const std::wstring& path, std::string (*name_of)(const std::string&)) {
+  std::wstring folder = FolderOfPath(path);
+  if (folder.back() != L'\\') folder += L'\\';
+  return folder + Utf16(name_of(Utf8(BaseOfPath(path))));
 }
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
@@ -75,44 +179,68 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
   return true;
 }
 
-// Creates a new temporary file of the document `target` beside it, with a name
-// no other file has. Returns its handle, or INVALID_HANDLE_VALUE.
-HANDLE CreateTemporary(const std::string& target, DWORD flags, std::string* temporary) {
+// Creates a new temporary file of the file at `path` beside it, with a name no
+// other file has. Returns its handle, or INVALID_HANDLE_VALUE.
+HANDLE CreateTemporary(const std::wstring& path, DWORD flags, std::wstring* temporary) {
   static unsigned counter = 0;
-  const std::string start = CompanionOf(target, TemporaryPrefix);
+  const std::wstring start = CompanionOf(path, TemporaryPrefix);
   for (int attempt = 0; attempt < 100; ++attempt) {
     unsigned long long seed = GetTickCount64() * 1000003ull + GetCurrentProcessId() * 7919ull +
                               (++counter) * 104729ull;
     *temporary = start;
     for (size_t i = 0; i < kTemporaryRandomLength; ++i) {
-      *temporary += kRandomCharacters[seed % (sizeof kRandomCharacters - 1)];
+      *temporary += static_cast<wchar_t>(kRandomCharacters[seed % (sizeof kRandomCharacters - 1)]);
       seed /= sizeof kRandomCharacters - 1;
     }
-    HANDLE file = CreateFileA(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | flags, nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
   }
   return INVALID_HANDLE_VALUE;
 }
 
-// Returns true when `name` is a file on disk: not a folder, device or pipe.
-bool IsDiskFile(const std::string& name) {
-  const DWORD attributes = GetFileAttributesA(name.c_str());
+// Returns true when `path` is a file on disk: not a folder, device or pipe.
+bool IsDiskFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return false;
   }
-  HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool disk = GetFileType(file) == FILE_TYPE_DISK;
   CloseHandle(file);
   return disk;
 }
 
+bool Attributes(const std::string& name, WIN32_FILE_ATTRIBUTE_DATA* data) {
+  const std::wstring path = SystemPath(name);
+  return !path.empty() && GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, data);
+}
+
+// Says why a name cannot be saved because of its length alone, or returns false.
+bool TooLong(const std::wstring& path, std::string* err) {
+  const size_t name_length = BaseOfPath(path).size();
+  if (name_length > kLongestName) {
+    *err = "its name is too long: " + std::to_string(name_length) +
+           " characters, where a file name may have " + std::to_string(kLongestName);
+    return true;
+  }
+  // Room for the longest of the names of the lock and temporary files.
+  const size_t longest = CompanionOf(path, TemporaryPrefix).size() + kTemporaryRandomLength;
+  if (std::max(path.size(), longest) > kLongestPath) {
+    *err = "its path is too long: a path may have " + std::to_string(kLongestPath) +
+           " characters";
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& name, std::string* bytes) {
-  HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  const std::wstring path = SystemPath(name);
+  if (path.empty()) return false;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool ok = GetFileType(file) == FILE_TYPE_DISK;
@@ -139,7 +267,7 @@ bool ReadWholeFile(const std::string& name, std::string* bytes) {
 
 bool IsNonEmptyFile(const std::string& name) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) return false;
+  if (!Attributes(name, &data)) return false;
   return !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
          (data.nFileSizeLow != 0 || data.nFileSizeHigh != 0);
 }
@@ -149,15 +277,13 @@ bool IsOwnNonEmptyFile(const std::string& name) { return IsNonEmptyFile(name); }
 
 uint64_t RegularFileSize(const std::string& name) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data) ||
-      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return 0;
-  }
+  if (!Attributes(name, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
   return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 bool FileExists(const std::string& name) {
-  return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const std::wstring path = SystemPath(name);
+  return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool ResolveLinks(const std::string& name, std::string* target, std::string* err) {
@@ -165,40 +291,38 @@ bool ResolveLinks(const std::string& name, std::string* target, std::string* err
   // The system follows the whole chain of links when it opens the file; Wine
   // shows the links of the Unix side only this way. A link whose target is
   // missing cannot be told from a missing file here: the save replaces it.
-  HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const std::wstring full = SystemPath(name);
+  if (full.empty()) return true;
+  HANDLE file = OpenExisting(full);
   if (file == INVALID_HANDLE_VALUE) return true;
-  char final_path[32768];
-  const DWORD n = GetFinalPathNameByHandleA(file, final_path, sizeof final_path, VOLUME_NAME_DOS);
+  std::wstring final_path;
+  const bool ok = FinalPathOf(file, &final_path);
   const DWORD code = GetLastError();
   CloseHandle(file);
-  if (n == 0 || n >= sizeof final_path) {
+  if (!ok) {
     *err = Reason(code);
     return false;
   }
-  std::string path(final_path, n);
-  if (path.compare(0, 8, "\\\\?\\UNC\\") == 0) {
-    path = "\\\\" + path.substr(8);
-  } else if (path.compare(0, 4, "\\\\?\\") == 0 && path.size() < MAX_PATH + 4) {
-    path = path.substr(4);
-  }
-  char full[MAX_PATH];
-  const DWORD m = GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
   // A name that is no link stays as it was given.
-  if (m == 0 || m >= sizeof full || lstrcmpiA(full, path.c_str()) != 0) *target = path;
+  if (CompareStringOrdinal(full.data(), static_cast<int>(full.size()), final_path.data(),
+                           static_cast<int>(final_path.size()), TRUE) != CSTR_EQUAL) {
+    *target = ShownPath(final_path);
+  }
   return true;
 }
 
 bool CheckCanSave(const std::string& name, std::string* err) {
   std::string target;
-  if (!ResolveLinks(name, &target, err)) return false;
-  if (BaseOf(target).empty()) {
+  std::wstring path;
+  if (!ResolveLinks(name, &target, err) || !CanonicalPath(name, &path, err)) return false;
+  if (BaseOf(target).empty() || BaseOfPath(path).empty()) {
     *err = "it is not the name of a file";
     return false;
   }
-  const DWORD attributes = GetFileAttributesA(target.c_str());
+  if (TooLong(path, err)) return false;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (!IsDiskFile(target)) {
+    if (!IsDiskFile(path)) {
       *err = "it is not a regular file";
       return false;
     }
@@ -211,15 +335,15 @@ bool CheckCanSave(const std::string& name, std::string* err) {
     return false;
   }
   const std::string folder = FolderOf(target);
-  const DWORD folder_attributes = GetFileAttributesA(folder.c_str());
+  const DWORD folder_attributes = GetFileAttributesW(FolderOfPath(path).c_str());
   if (folder_attributes == INVALID_FILE_ATTRIBUTES ||
       !(folder_attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     *err = "its folder '" + folder + "' does not exist";
     return false;
   }
   // Access rules say little that a trial file does not say better.
-  std::string trial;
-  HANDLE file = CreateTemporary(target, FILE_FLAG_DELETE_ON_CLOSE, &trial);
+  std::wstring trial;
+  HANDLE file = CreateTemporary(path, FILE_FLAG_DELETE_ON_CLOSE, &trial);
   if (file == INVALID_HANDLE_VALUE) {
     *err = "its folder '" + folder + "' may not be written (" + Reason() + ")";
     return false;
@@ -230,16 +354,17 @@ bool CheckCanSave(const std::string& name, std::string* err) {
 
 bool ReplaceFileContents(const std::string& name, const std::string& bytes,
                          std::string* err) {
-  std::string target;
-  if (!ResolveLinks(name, &target, err)) return false;
-  const DWORD old_attributes = GetFileAttributesA(target.c_str());
+  std::wstring path;
+  if (!CanonicalPath(name, &path, err)) return false;
+  if (TooLong(path, err)) return false;
+  const DWORD old_attributes = GetFileAttributesW(path.c_str());
   // A file the organiser made read-only is not replaced.
   if (old_attributes != INVALID_FILE_ATTRIBUTES && (old_attributes & FILE_ATTRIBUTE_READONLY)) {
     *err = Reason(ERROR_ACCESS_DENIED);
     return false;
   }
-  std::string temporary;
-  HANDLE file = CreateTemporary(target, 0, &temporary);
+  std::wstring temporary;
+  HANDLE file = CreateTemporary(path, 0, &temporary);
   if (file == INVALID_HANDLE_VALUE) {
     *err = Reason();
     return false;
@@ -249,18 +374,16 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes,
   CloseHandle(file);
   // A plain rename over an existing file fails here; MoveFileEx replaces it,
   // and returns only once the move is on disk.
-  if (ok && !MoveFileExA(temporary.c_str(), target.c_str(),
+  if (ok && !MoveFileExW(temporary.c_str(), path.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ok = false;
     *err = Reason();
   }
   if (!ok) {
-    DeleteFileA(temporary.c_str());
+    DeleteFileW(temporary.c_str());
     return false;
   }
-  if (old_attributes != INVALID_FILE_ATTRIBUTES) {
-    SetFileAttributesA(target.c_str(), old_attributes);
-  }
+  if (old_attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), old_attributes);
   return true;
 }
 
@@ -290,21 +413,28 @@ bool NamesStandardOutput(const std::string& name) { return name == "-"; }
 bool KeepUnderName(const std::string& name, const std::string& kept, bool* taken,
                    std::string* err) {
   *taken = false;
-  std::string target;
-  if (!ResolveLinks(name, &target, err)) return false;
-  if (CreateHardLinkA(kept.c_str(), target.c_str(), nullptr)) return true;
+  std::wstring path;
+  if (!CanonicalPath(name, &path, err)) return false;
+  const std::wstring kept_path = SystemPath(kept);
+  if (kept_path.empty()) {
+    *err = Reason();
+    return false;
+  }
+  if (CreateHardLinkW(kept_path.c_str(), path.c_str(), nullptr)) return true;
   if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS) {
     *taken = true;
     return false;
   }
-  return CopyToNewFile(target, kept, taken, err);
+  return CopyToNewFile(Utf8(path), kept, taken, err);
 }
 
 bool WriteNewFile(const std::string& name, const std::string& bytes, bool* taken,
                   std::string* err) {
   *taken = false;
-  HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring path = SystemPath(name);
+  HANDLE file = path.empty() ? INVALID_HANDLE_VALUE
+                             : CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     *taken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
@@ -314,7 +444,7 @@ bool WriteNewFile(const std::string& name, const std::string& bytes, bool* taken
   const bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
   if (!ok) *err = Reason();
   CloseHandle(file);
-  if (!ok) DeleteFileA(name.c_str());
+  if (!ok) DeleteFileW(path.c_str());
   return ok;
 }
 
@@ -332,22 +462,22 @@ bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken
 bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewhere,
                   std::string* err) {
   *held_elsewhere = false;
-  std::string target;
-  if (!ResolveLinks(name, &target, err)) return false;
+  std::wstring path;
+  if (!CanonicalPath(name, &path, err)) return false;
   // A file of its own: the document itself is replaced by a move, and a lock
-  // on it would stay with the old file.
-  const std::string file = CompanionOf(target, LockFileName);
+  // on it would stay with the old file. Named after the one path of the
+  // document, so that every form of its name meets the same lock.
+  const std::wstring file = CompanionOf(path, LockFileName);
   HANDLE handle = INVALID_HANDLE_VALUE;
   // The run before may be removing the file: it refuses to open until it is gone.
   for (int attempt = 0; attempt < 20 && handle == INVALID_HANDLE_VALUE; ++attempt) {
     if (attempt > 0) Sleep(25);
-    handle = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr,
                          OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_ACCESS_DENIED) break;
   }
   if (handle == INVALID_HANDLE_VALUE) {
-    *err = "its lock file '" + file + "' could not be made (" + Reason() + ")";
+    *err = "its lock file '" + ShownPath(file) + "' could not be made (" + Reason() + ")";
     return false;
   }
   OVERLAPPED whole = {};
@@ -359,7 +489,7 @@ bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewh
     return false;
   }
   lock->handle = reinterpret_cast<intptr_t>(handle);
-  lock->file = file;
+  lock->file = ShownPath(file);
   return true;
 }
 
@@ -374,21 +504,23 @@ void UnlockDocument(DocumentLock* lock) {
 }
 
 int RemoveLeftoverTemporaries(const std::string& name) {
-  std::string target, err;
-  if (!ResolveLinks(name, &target, &err)) return 0;
-  const std::string prefix = FolderPrefix(target);
-  const std::string base = ToUtf8(BaseOf(target));
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((CompanionOf(target, TemporaryPrefix) + "*").c_str(), &found);
+  std::wstring path;
+  std::string err;
+  if (!CanonicalPath(name, &path, &err)) return 0;
+  std::wstring folder = FolderOfPath(path);
+  if (folder.back() != L'\\') folder += L'\\';
+  const std::string base = Utf8(BaseOfPath(path));
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((CompanionOf(path, TemporaryPrefix) + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   int removed = 0;
   do {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        !IsTemporaryOf(base, ToUtf8(found.cFileName))) {
+        !IsTemporaryOf(base, Utf8(found.cFileName))) {
       continue;
     }
-    if (DeleteFileA((prefix + found.cFileName).c_str())) ++removed;
-  } while (FindNextFileA(search, &found));
+    if (DeleteFileW((folder + found.cFileName).c_str())) ++removed;
+  } while (FindNextFileW(search, &found));
   FindClose(search);
   return removed;
 }

@@ -3,10 +3,12 @@
 
 #include <windows.h>
 
+#include "platform/utf16.h"
+
 namespace {
 
 bool FileIdentity(const std::string& name, BY_HANDLE_FILE_INFORMATION* info) {
-  HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE file = CreateFileW(Utf16(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool ok = GetFileInformationByHandle(file, info) != 0;
@@ -24,5 +26,5 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool PathExists(const std::string& name) {
-  return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(Utf16(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

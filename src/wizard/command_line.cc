@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/names.h"
+#include "platform/console_output.h"
 #include "version.h"
 
 namespace {
@@ -60,7 +61,8 @@ bool ReadCommandLine(int argc, char** argv, std::string* document, int* status) 
       *status = 0;
     } else {
       // One line and a pointer to the help, as GNU programs answer a wrong option.
-      fprintf(stderr, "rallyplan: unknown option '%s'\nTry 'rallyplan --help'.\n", arg);
+      WriteText(stderr, std::string("rallyplan: unknown option '") + arg +
+                            "'\nTry 'rallyplan --help'.\n");
       *status = 2;
     }
     return false;
@@ -76,7 +78,7 @@ bool BeginEditing(const std::string& document, DocumentLock* lock) {
     return true;
   }
   if (held_elsewhere) err = "it is being edited by another run";
-  fprintf(stderr, "Could not edit '%s': %s; nothing was asked or written.\n",
-          document.c_str(), err.c_str());
+  WriteText(stderr, "Could not edit '" + document + "': " + err +
+                        "; nothing was asked or written.\n");
   return false;
 }

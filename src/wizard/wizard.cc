@@ -11,6 +11,7 @@
 #include "document/recovery_file.h"
 #include "editors/field_editors.h"
 #include "editors/list_editors.h"
+#include "platform/console_output.h"
 #include "platform/files.h"
 #include "platform/interrupt.h"
 #include "platform/shell_open.h"
@@ -49,7 +50,7 @@ constexpr char kRemoved[] = "' is no longer needed and was removed.";
 // Writes one line on standard error, behind everything the console has shown.
 void ReportError(const std::string& line) {
   fflush(stdout);
-  fprintf(stderr, "%s\n", line.c_str());
+  WriteText(stderr, line + "\n");
 }
 
 // Writes the route sheet beside the saved document and hands it to the viewer;
@@ -63,7 +64,7 @@ void ShowSheet(const TiXmlDocument& document) {
     ReportError("Could not write the route sheet '" + sheet_name + "': " + err +
                 "; showing the document instead.");
   }
-  ShellExecuteA(nullptr, "open", shown.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteUtf8(nullptr, "open", shown.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // Loads the document, or begins a new one after saying why and keeping the

@@ -128,6 +128,11 @@ class RallyplanTest(unittest.TestCase):
         return None
 
 
+def windows_path(path):
+    """The name under Wine of the Unix path `path`: its Z: drive is the Unix root."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
 def screen_text(raw):
     """What a terminal shows for `raw` output: carriage return, backspace, erase to the end
     of the line and cursor moves along it are followed; other escape sequences are dropped."""
@@ -160,7 +165,8 @@ def screen_text(raw):
 class Terminal:
     """The binary on a pseudo-terminal, driven by keys."""
 
-    def __init__(self, test, *args, locale="C.UTF-8", raw=False, **env):
+    def __init__(self, test, *args, locale="C.UTF-8", raw=False, command=None, **env):
+        """Runs the program with `args`, or `command` in its place when given."""
         import pty
         import tty
         master, slave = pty.openpty()
@@ -169,7 +175,7 @@ class Terminal:
             # lines itself, as Wine's does.
             tty.setraw(slave)
         env = dict(test.env, TERM="xterm", LANG=locale, LC_ALL=locale, **env)
-        self.process = subprocess.Popen(COMMAND + list(args), stdin=slave, stdout=slave,
+        self.process = subprocess.Popen(command or COMMAND + list(args), stdin=slave, stdout=slave,
                                         stderr=slave, cwd=test.folder, env=env, start_new_session=True)
         os.close(slave)
         self.master = master

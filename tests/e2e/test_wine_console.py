@@ -1,6 +1,12 @@
 """The Windows build's prompt on Wine's console: the stored value is pre-typed into the
-console as key events, echoed after ":> ", and kept by Enter or edited."""
+console as key events, echoed after ":> ", and kept by Enter or edited; Ctrl-C abandons."""
+import os
+
 from harness import ON_WINE, RallyplanTest, Terminal, unittest
+
+# What a run that Ctrl-C ended exits with (STATUS_CONTROL_C_EXIT), as Wine reports it
+# to Unix: its lowest byte.
+INTERRUPTED = 0xC000013A & 0xFF
 
 
 @unittest.skipUnless(ON_WINE, "needs the Windows build under Wine")
@@ -44,6 +50,28 @@ class WineConsole(RallyplanTest):
         document = self.read("rallyplan.xml")
         self.assertIn(("<date>%s</date>" % date).encode(), document)
         self.assertIn(("<title>%s</title>" % title).encode(), document)
+
+    def test_ctrl_c_abandons_the_run_and_leaves_the_file_as_it_was(self):
+        stored = ("<event><header><date>12 April</date><title>Quarry \u0422\u0440\u0430\u0441\u0441\u0430</title>"
+                  "</header><checks/></event>").encode()
+        self.write("rallyplan.xml", stored)
+        # Ctrl-C at the next question after an edit, and in the middle of typing one.
+        for keys in (b"\x03", b"half typed\x03"):
+            with self.subTest(keys=keys):
+                term = Terminal(self, raw=True)
+                term.expect("Event Date?                 :> 12 April", timeout=60)
+                term.send(" edited\r")
+                term.expect("Event Title?                :> Quarry", timeout=30)
+                term.send(keys)
+                self.assertEqual(INTERRUPTED, term.finish(timeout=30))
+                self.assertEqual(stored, self.read("rallyplan.xml"))
+                self.assertNotIn("Input has ended", "\n".join(term.screen()))
+                self.assertEqual([], [f for f in os.listdir(self.folder)
+                                      if ".rallyplan-" in f and not f.endswith(".rallyplan-lock")])
+        # The lock went with the process: the next run edits the document.
+        result = self.run_rallyplan(["", "After"])
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertIn(b"<title>After</title>", self.read("rallyplan.xml"))
 
 
 if __name__ == "__main__":

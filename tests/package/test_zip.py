@@ -20,8 +20,10 @@ class WindowsZipTest(unittest.TestCase):
         cls.zip = os.path.join(cls.work, "out", FOLDER + ".zip")
         with zipfile.ZipFile(cls.zip) as z:
             cls.names = set(z.namelist())
-            z.extractall(cls.work)
-        cls.folder = os.path.join(cls.work, FOLDER)
+            # Into a folder whose name the ANSI code page lacks, as a Russian user's
+            # Downloads folder, where rallyplan-sheet --xslt still finds its stylesheet.
+            z.extractall(os.path.join(cls.work, "\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438"))
+        cls.folder = os.path.join(cls.work, "\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438", FOLDER)
 
     @classmethod
     def tearDownClass(cls):
