@@ -102,20 +102,16 @@ HANDLE OpenExisting(const std::wstring& path, DWORD access = 0) {
 // Puts the final path of the open `file` into *path, in the \\?\ form: links
 // followed, short names made long, each name in the case it is stored in.
 bool FinalPathOf(HANDLE file, std::wstring* path) {
-  std::wstring final_path(MAX_PATH, L'\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const DWORD n = GetFinalPathNameByHandleW(file, &final_path[0],
-                                              static_cast<DWORD>(final_path.size()),
-                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n == 0) return false;
-    if (n < final_path.size()) {
-      final_path.resize(n);
-      *path = final_path;
-      return true;
-    }
-    final_path.assign(n + 1, L'\0');
-  }
-  return false;
+  // The longest path there is: a smaller buffer and a second call would do,
+  // but Wine then reports ERROR_MORE_DATA instead of the size.
+  std::wstring final_path(kLongestPath + 1, L'\0');
+  const DWORD n = GetFinalPathNameByHandleW(file, &final_path[0],
+                                            static_cast<DWORD>(final_path.size()),
+                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (n == 0 || n >= final_path.size()) return false;
+  final_path.resize(n);
+  *path = final_path;
+  return true;
 }
 
 // The one path of the file a save of `name` writes, for the system's calls and
@@ -143,9 +139,22 @@ bool CanonicalPath(const std::string& name, std::wstring* path, std::string* err
     CloseHandle(folder);
     return true;
   }
-  const bool ok = FinalPathOf(file, path);
-  if (!ok) *err = Reason();
+  bool ok = FinalPathOf(file, path);
   CloseHandle(file);
+  if (!ok) {
+    // Wine gives no final path past MAX_PATH; the long form of each name is
+    // the same file, the case aside, which names differing in it share here.
+    std::wstring long_path(kLongestPath + 1, L'\0');
+    const DWORD n = GetLongPathNameW(full.c_str(), &long_path[0],
+                                     static_cast<DWORD>(long_path.size()));
+    ok = n > 0 && n < long_path.size();
+    if (ok) {
+      long_path.resize(n);
+      *path = long_path;
+    } else {
+      *err = Reason();
+    }
+  }
   return ok;
 }
 
@@ -293,16 +302,9 @@ bool ResolveLinks(const std::string& name, std::string* target, std::string* err
   // missing cannot be told from a missing file here: the save replaces it.
   const std::wstring full = SystemPath(name);
   if (full.empty()) return true;
-  HANDLE file = OpenExisting(full);
-  if (file == INVALID_HANDLE_VALUE) return true;
+  if (GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
   std::wstring final_path;
-  const bool ok = FinalPathOf(file, &final_path);
-  const DWORD code = GetLastError();
-  CloseHandle(file);
-  if (!ok) {
-    *err = Reason(code);
-    return false;
-  }
+  if (!CanonicalPath(name, &final_path, err)) return false;
   // A name that is no link stays as it was given.
   if (CompareStringOrdinal(full.data(), static_cast<int>(full.size()), final_path.data(),
                            static_cast<int>(final_path.size()), TRUE) != CSTR_EQUAL) {
@@ -487,6 +489,26 @@ bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewh
     if (!*held_elsewhere) *err = Reason(code);
     CloseHandle(handle);
     return false;
+  }
+  // A name the file system cannot hold (too long for it in its own measure,
+  // as Wine's Unix side counts bytes) is found now, before anything is asked;
+  // with the lock held no run of ours is saving the document meanwhile.
+  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    HANDLE trial = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (trial == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      // Wine reports a name past the 255 bytes of its Unix side as not found.
+      const bool too_long = code == ERROR_FILENAME_EXCED_RANGE ||
+                            (code == ERROR_FILE_NOT_FOUND &&
+                             Utf8(BaseOfPath(path)).size() > kLongestName);
+      *err = too_long ? "its name is too long for the file system"
+                      : "it cannot be made (" + Reason(code) + ")";
+      lock->handle = reinterpret_cast<intptr_t>(handle);
+      UnlockDocument(lock);
+      return false;
+    }
+    CloseHandle(trial);
   }
   lock->handle = reinterpret_cast<intptr_t>(handle);
   lock->file = ShownPath(file);
