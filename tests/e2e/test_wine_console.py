@@ -73,6 +73,20 @@ class WineConsole(RallyplanTest):
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertIn(b"<title>After</title>", self.read("rallyplan.xml"))
 
+    def test_a_closed_terminal_keeps_the_answers_given(self):
+        # Wine ends the console when its terminal goes away, as closing the console
+        # window does on Windows: the answer given is kept, unlike after Ctrl-C.
+        self.write("rallyplan.xml", "<event><header><date>12 April</date><title>Quarry</title></header><checks/></event>")
+        term = Terminal(self, raw=True)
+        term.expect("Event Date?                 :> 12 April", timeout=60)
+        term.send(" edited\r")
+        term.expect("Event Title?                :> Quarry", timeout=30)
+        os.close(term.master)
+        self.assertEqual(0, term.process.wait(timeout=60))
+        document = self.read("rallyplan.xml")
+        self.assertIn(b"<date>12 April edited</date>", document)
+        self.assertIn(b"<title>Quarry</title>", document)
+
 
 if __name__ == "__main__":
     unittest.main()
