@@ -82,6 +82,7 @@ class WineConsole(RallyplanTest):
         term.send(" edited\r")
         term.expect("Event Title?                :> Quarry", timeout=30)
         os.close(term.master)
+        term.master = None
         self.assertEqual(0, term.process.wait(timeout=60))
         document = self.read("rallyplan.xml")
         self.assertIn(b"<date>12 April edited</date>", document)
