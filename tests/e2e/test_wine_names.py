@@ -46,10 +46,13 @@ class Names(RallyplanTest):
                 document = self.read(entry).decode()
                 self.assertIn("<title>New plan</title>", document)
                 self.assertIn("<date>Z\u00fcrich \u0160umava \u0420 \u20ac5 2</date>", document)
-                self.assertEqual(before | {os.path.basename(entry)}, set(os.listdir(folder)),
-                                 "no other file made, nothing left behind")
-                self.assertShown(entry)
+                # The run writes the route sheet beside the document and shows it.
+                sheet_entry = entry[:-len(".xml")] + ".html"
+                self.assertEqual(before | {os.path.basename(entry), os.path.basename(sheet_entry)},
+                                 set(os.listdir(folder)), "no other file made, nothing left behind")
+                self.assertShown(sheet_entry)
                 os.unlink(self.viewer_log)
+                os.unlink(self.path(sheet_entry))
 
                 made = subprocess.run(SHEET + [name], cwd=self.folder, env=self.env, stdout=subprocess.PIPE,
                                       stderr=subprocess.PIPE, timeout=120)
