@@ -391,13 +391,14 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes,
 
 bool WriteOutputFile(const std::string& name, const std::string& bytes, std::string* err) {
   const bool standard_output = NamesStandardOutput(name);
-  if (!standard_output && (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES ||
-                           IsDiskFile(name))) {
+  const std::wstring path = standard_output ? std::wstring() : SystemPath(name);
+  if (!standard_output && (path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ||
+                           IsDiskFile(path))) {
     return ReplaceFileContents(name, bytes, err);
   }
   // Standard output, or a device or pipe such as NUL, takes the bytes as they are.
   HANDLE file = standard_output ? GetStdHandle(STD_OUTPUT_HANDLE)
-                                : CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                : CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                               nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     *err = Reason();
