@@ -14,7 +14,7 @@ FILE* g_input = stdin;
 // Whether g_input is the console: 1 or 0, -1 until asked. Asked once per input,
 // as every question needs it and each asking is a call into the system.
 int g_input_is_console = -1;
-// Set when a Ctrl-Z line ended input before its line end.
+// Set when a Ctrl-Z behind text ended input, for the next read.
 bool g_input_ended_in_line = false;
 
 // The exit status of a run that Ctrl-C or Ctrl-Break ended (STATUS_CONTROL_C_EXIT),
@@ -57,7 +57,13 @@ INPUT_RECORD KeyRecord(wchar_t c, bool down) {
 // most `limit` bytes. Returns false when input ended before the line.
 bool ReadConsoleUtf16Line(HANDLE console, size_t limit, std::string* line) {
   line->clear();
-  if (g_input_ended_in_line || EndOfInputRequested()) return false;
+  // A Ctrl-Z behind text ended input once; a later question, after the run
+  // resumed input, reads again.
+  if (g_input_ended_in_line) {
+    g_input_ended_in_line = false;
+    return false;
+  }
+  if (EndOfInputRequested()) return false;
   std::wstring wide;
   wchar_t buffer[512];
   for (;;) {
