@@ -211,20 +211,27 @@ bool MayReplaceIn(const struct stat& st, const struct stat& folder) {
   return !(folder.st_mode & S_ISVTX) || user == 0 || st.st_uid == user || folder.st_uid == user;
 }
 
-// Lets every user who may edit the document open the lock file, and so take it
-// over from a run of theirs that died: the lock gets the document's permission
-// bits and ACL, whatever the umask of the run that made it; with no document
-// yet, the bits of its folder.
-void ShareLockFile(int fd, const std::string& target, const std::string& directory) {
+// The permission bits that let every user who may edit the document open its
+// lock file, and so take it over from a run of theirs that died: the document's
+// own, whatever the umask of the run that makes the lock; with no document yet,
+// those of its folder.
+mode_t LockFileMode(const std::string& target, const std::string& directory) {
   struct stat st;
-  if (stat(target.c_str(), &st) == 0) {
-    if (fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
-      // Not a group of the user's: the lock keeps the user's own.
-    }
-    TakeOverModeAndAcl(fd, target, st.st_mode & 0666);
-  } else if (stat(directory.c_str(), &st) == 0) {
-    fchmod(fd, st.st_mode & 0666);
+  if (stat(target.c_str(), &st) == 0 || stat(directory.c_str(), &st) == 0) {
+    return (st.st_mode & 0666) | S_IRUSR | S_IWUSR;
   }
+  return S_IRUSR | S_IWUSR;
+}
+
+// Gives a new lock file the document's group and ACL as well, for the users
+// its bits do not name.
+void ShareLockFile(int fd, const std::string& target, mode_t mode) {
+  struct stat st;
+  if (stat(target.c_str(), &st) != 0) return;
+  if (fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+    // Not a group of the user's: the lock keeps the user's own.
+  }
+  TakeOverModeAndAcl(fd, target, mode);
 }
 
 }  // namespace
@@ -465,9 +472,16 @@ bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewh
   for (int attempt = 0; attempt < 10; ++attempt) {
     int fd = open(file.c_str(), flags);
     if (fd < 0 && errno == ENOENT) {
-      fd = open(file.c_str(), flags | O_CREAT | O_EXCL, 0600);
+      // Made with its bits at once, so that a run killed right after leaves a
+      // lock the others may take.
+      const mode_t mode = LockFileMode(target, directory);
+      const mode_t mask = umask(0);
+      fd = open(file.c_str(), flags | O_CREAT | O_EXCL, mode);
+      const int code = errno;
+      umask(mask);
+      errno = code;
       if (fd < 0 && errno == EEXIST) continue;
-      if (fd >= 0) ShareLockFile(fd, target, directory);
+      if (fd >= 0) ShareLockFile(fd, target, mode);
     }
     struct stat held;
     if (fd < 0) {

@@ -5,6 +5,19 @@
 #include <cstdlib>
 #include <new>
 
+// Under AddressSanitizer its own allocation functions stay, which tell a delete
+// from a free.
+#if defined(__SANITIZE_ADDRESS__)
+#define RALLYPLAN_OWN_ALLOCATION 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RALLYPLAN_OWN_ALLOCATION 0
+#endif
+#endif
+#ifndef RALLYPLAN_OWN_ALLOCATION
+#define RALLYPLAN_OWN_ALLOCATION 1
+#endif
+
 namespace {
 
 const char* g_program = "";
@@ -12,6 +25,7 @@ const char* g_program = "";
 // Called where the allocation failed: nothing is unwound, nothing more allocated.
 void OutOfMemory() { EndOutOfMemory(); }
 
+#if RALLYPLAN_OWN_ALLOCATION
 void* Allocate(std::size_t size) {
   if (size == 0) size = 1;
   for (;;) {
@@ -21,9 +35,11 @@ void* Allocate(std::size_t size) {
     handler();
   }
 }
+#endif
 
 }  // namespace
 
+#if RALLYPLAN_OWN_ALLOCATION
 // The program's own allocation functions: an allocator library's own (mimalloc's)
 // aborts instead of calling the handler. They take memory from malloc, the
 // allocator's, so they free what it gives.
@@ -37,6 +53,7 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#endif
 
 void EndWhenOutOfMemory(const char* program) {
   g_program = program;

@@ -2,6 +2,7 @@
 where a link or a file may be another user's, and a lock left by another user's run;
 and what a save keeps of the file it replaces (ACL, extended attributes)."""
 import os
+import select
 import shutil
 import signal
 import stat
@@ -147,14 +148,16 @@ class LocksOfOthers(SharedFolderTest):
         os.chown(self.path("plan.xml"), DAEMON, USERS)
         os.chmod(self.path("plan.xml"), 0o664)  # the group edits it too
         first = subprocess.Popen(self.command_as(NOBODY, [USERS]) + ["plan.xml"], stdin=subprocess.PIPE,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.folder,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, cwd=self.folder,
                                  env=self.env, preexec_fn=lambda: os.umask(0o077))
-        # Killed once its lock is made and shared with the group as the document is: a
-        # kill between the two, which a slow run (the sanitizers') met, leaves it private.
+        # Killed while it asks its first question, holding the lock.
+        shown = b""
         deadline = time.time() + 30
-        while not (os.path.exists(self.path(LOCK)) and stat.S_IMODE(os.stat(self.path(LOCK)).st_mode) == 0o664):
-            self.assertLess(time.time(), deadline, "the first run took no shared lock")
-            time.sleep(0.01)
+        while b"Event Date?" not in shown:
+            ready, _, _ = select.select([first.stdout], [], [], max(0, deadline - time.time()))
+            data = os.read(first.stdout.fileno(), 4096) if ready else b""
+            self.assertTrue(data, "the first run asked nothing: %r" % shown)
+            shown += data
         first.kill()
         first.communicate(timeout=30)
         # The document's owner, whom the dead run of a member of its group must not lock out.
