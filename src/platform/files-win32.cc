@@ -244,6 +244,26 @@ bool TooLong(const std::wstring& path, std::string* err) {
   return false;
 }
 
+// Puts `temporary` in the place of the existing file `path` with ReplaceFileW,
+// which gives it the old file's security descriptor (its ACL), attributes and
+// creation time, as a rename would not. Returns false with the reason in *err.
+bool ReplaceOldFile(const std::wstring& path, const std::wstring& temporary, std::string* err) {
+  if (ReplaceFileW(path.c_str(), temporary.c_str(), nullptr,
+                   REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                   nullptr)) {
+    return true;
+  }
+  const DWORD code = GetLastError();
+  // The old file is gone and the new one still under its temporary name: move it.
+  if ((code == ERROR_UNABLE_TO_MOVE_REPLACEMENT || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) &&
+      MoveFileExW(temporary.c_str(), path.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  *err = Reason(code);
+  return false;
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& name, std::string* bytes) {
@@ -374,10 +394,11 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes,
   bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
   if (!ok) *err = Reason();
   CloseHandle(file);
-  // A plain rename over an existing file fails here; MoveFileEx replaces it,
-  // and returns only once the move is on disk.
-  if (ok && !MoveFileExW(temporary.c_str(), path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (ok && old_attributes != INVALID_FILE_ATTRIBUTES) {
+    ok = ReplaceOldFile(path, temporary, err);
+  } else if (ok && !MoveFileExW(temporary.c_str(), path.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // No file there yet: MoveFileEx returns only once the move is on disk.
     ok = false;
     *err = Reason();
   }
