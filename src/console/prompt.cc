@@ -26,6 +26,7 @@ constexpr size_t kLongestCharacterRest = 3;
 constexpr size_t kShortLine = 256;
 
 bool g_input_ended = false;
+bool g_quiet = false;
 std::string* g_capture = nullptr;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -93,8 +94,10 @@ bool AskLine(std::string_view question, std::string* value) {
     g_input_ended = true;
     PrintLine(kInputEndedNotice);
   }
-  if (g_input_ended) {
-    Show({question, kPromptMark, Visible(*value), "\n"});
+  if (g_input_ended || g_quiet) {
+    // Once input has ended the kept value is shown after its question; a walk
+    // done quietly shows nothing at all.
+    if (!g_quiet) Show({question, kPromptMark, Visible(*value), "\n"});
   } else {
     std::string prompt(question);
     prompt += kPromptMark;
@@ -126,6 +129,10 @@ bool AskLine(std::string_view question, std::string* value) {
           Flush();
         }
       }
+      if (InputEndsAfterLine()) {
+        g_input_ended = true;
+        PrintLine(kInputEndedNotice);
+      }
     } else {
       // Nothing stored may be lost because the input ran out: keep the value.
       g_input_ended = true;
@@ -136,7 +143,9 @@ bool AskLine(std::string_view question, std::string* value) {
   return !value->empty();
 }
 
-bool InputEnded() { return g_input_ended; }
+bool InputEnded() { return g_input_ended || g_quiet; }
+
+void WalkQuietly(bool quiet) { g_quiet = quiet; }
 
 void ResumeConsoleInput() {
   if (!InputIsConsole()) return;
@@ -153,6 +162,7 @@ void UseAnswerInput(FILE* in) {
 void UseConsoleOutput(std::string* capture) { g_capture = capture; }
 
 void PrintLine(std::string_view line) {
+  if (g_quiet) return;
   Show({Visible(line), "\n"});
   // Once input has ended nobody answers, so there is no one to flush each line
   // for; a terminal still gets every line, its output being line-buffered.

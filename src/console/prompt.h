@@ -24,12 +24,18 @@ void TrimBlanks(std::string* text);
 // keeps its stored value, as if Enter were pressed on it.
 bool AskLine(std::string_view question, std::string* value);
 
-// Returns true once standard input has ended.
+// Returns true once standard input has ended, and while the questions are
+// walked quietly.
 bool InputEnded();
 
 // Reads answers again after input ended on a console, where Ctrl-D ends only
 // the answers of the questions asked so far.
 void ResumeConsoleInput();
+
+// While `quiet`, every question keeps its stored value and nothing is shown or
+// read, as if input had ended with no one watching: a run that begins at a
+// later check walks the questions before it so.
+void WalkQuietly(bool quiet);
 
 // Answers the questions from `in` from now on, with input not ended.
 void UseAnswerInput(FILE* in);

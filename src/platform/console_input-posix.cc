@@ -24,16 +24,23 @@ namespace {
 // shown in the failure line of a piped run.
 constexpr unsigned long kNotAConsole = 6;
 
+// The key that ends input on a terminal.
+constexpr int kEndOfInputKey = 4;  // Ctrl-D
+
 FILE* g_input = stdin;
 // Whether g_input is a terminal: 1 or 0, -1 until asked. Asked once per input,
 // since every question needs it several times and a piped run of thousands of
 // questions spent most of its system time asking.
 int g_input_is_terminal = -1;
 std::string g_typed_ahead;
+// What the line being read was pre-typed with.
+std::string g_pre_typed;
+bool g_ends_after_line = false;
 
 int InsertTypedAhead() {
-  rl_insert_text(g_typed_ahead.c_str());
+  g_pre_typed.swap(g_typed_ahead);
   g_typed_ahead.clear();
+  rl_insert_text(g_pre_typed.c_str());
   return 0;
 }
 
@@ -71,6 +78,30 @@ int ReadKey(FILE* in) {
   }
 }
 
+// Ctrl-D on a line that shows a value: the line as shown is the answer, and
+// input ends after it.
+int KeepLineAndEndInput(int count, int key) {
+  g_ends_after_line = true;
+  return rl_newline(count, key);
+}
+
+// Reads a key with ReadKey. Readline takes Ctrl-D on an empty line for the end
+// of input before any key binding is looked at, and leaves the line empty on
+// screen although the stored value is kept. So the stored value is put back and
+// shown first, and the line is ended as Ctrl-D ends a line that shows a value.
+int ReadEditorKey(FILE* in) {
+  const int key = ReadKey(in);
+  const bool command_key = RL_ISSTATE(RL_STATE_READCMD) &&
+                           !RL_ISSTATE(RL_STATE_METANEXT | RL_STATE_MOREINPUT |
+                                       RL_STATE_MULTIKEY | RL_STATE_NUMERICARG |
+                                       RL_STATE_ISEARCH | RL_STATE_NSEARCH);
+  if (key != kEndOfInputKey || rl_end != 0 || !command_key) return key;
+  rl_insert_text(g_pre_typed.c_str());
+  rl_redisplay();
+  g_ends_after_line = true;
+  return '\n';
+}
+
 void SetUpReadline() {
   static bool done = false;
   if (done) return;
@@ -78,11 +109,12 @@ void SetUpReadline() {
   rl_readline_name = "rallyplan";
   // Answers are plain text: TAB is typed, not a file name completion.
   rl_bind_key('\t', rl_insert);
+  rl_bind_key(kEndOfInputKey, KeepLineAndEndInput);
   // Pass bytes of other character sets through instead of showing escapes.
   rl_variable_bind("input-meta", "on");
   rl_variable_bind("output-meta", "on");
   rl_variable_bind("convert-meta", "off");
-  rl_getc_function = ReadKey;
+  rl_getc_function = ReadEditorKey;
 }
 
 // Returns the character set of the terminal's locale, as the environment names
@@ -146,14 +178,16 @@ bool ReadConsoleLine(const std::string& shown_prompt, size_t limit, std::string*
     rl_outstream = stdout;
     rl_startup_hook = InsertTypedAhead;
     rl_already_prompted = 1;
+    g_ends_after_line = false;
     // The line editor works in the terminal's character set, and makes it the
     // C library's while it reads; afterwards the library is back in "C".
     setlocale(LC_CTYPE, "");
     char* read = readline(shown_prompt.c_str());
     setlocale(LC_CTYPE, "C");
     g_typed_ahead.clear();
+    g_pre_typed.clear();
     if (!read) {
-      // Ctrl-D on an empty line: end the question's line on screen.
+      // The terminal itself ended input: end the question's line on screen.
       fputs("\n", stdout);
       fflush(stdout);
       return false;
@@ -162,8 +196,11 @@ bool ReadConsoleLine(const std::string& shown_prompt, size_t limit, std::string*
     free(read);
     return true;
   }
+  g_ends_after_line = false;
   return ReadStreamLine(g_input, limit, line);
 }
+
+bool InputEndsAfterLine() { return g_ends_after_line; }
 
 void SetConsoleInput(FILE* in) {
   g_input = in;

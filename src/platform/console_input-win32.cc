@@ -129,6 +129,14 @@ bool ReadConsoleLine(const std::string&, size_t limit, std::string* line) {
   return ReadStreamLine(g_input, limit, line);
 }
 
+// Ctrl-Z behind text ends input after its line, as Ctrl-D does on Linux: the
+// questions after it keep their values unread.
+bool InputEndsAfterLine() {
+  const bool ends = g_input_ended_in_line;
+  g_input_ended_in_line = false;
+  return ends;
+}
+
 void SetConsoleInput(FILE* in) {
   g_input = in;
   g_input_is_console = -1;

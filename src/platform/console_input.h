@@ -33,6 +33,11 @@ bool ReadConsoleLine(const std::string& shown_prompt, size_t limit, std::string*
 // Returns true when the questions are answered on a console or terminal.
 bool InputIsConsole();
 
+// Returns true when the line ReadConsoleLine last read was ended by the key that
+// ends input, on a line that showed a value: that line is the answer, and input
+// ends after it. Asked once after each line read.
+bool InputEndsAfterLine();
+
 // Makes `in` standard input for the questions; tests and the fuzzer answer from a
 // stream of their own.
 void SetConsoleInput(FILE* in);

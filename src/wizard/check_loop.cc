@@ -128,6 +128,7 @@ void RunCheckLoop(TiXmlHandle checks, CheckLoopState* state) {
     }
     LabelCheck(check, state->counter);
     const int km = NumberIn(distance);
+    if (state->distance_answered) state->distance_answered(state, km);
     const int minutes = ExchangeSpeedAndTime(check, km);
     state->total_minutes = AddSaturated(state->total_minutes, minutes);
     state->total_distance = AddSaturated(state->total_distance, km);

@@ -12,6 +12,9 @@ struct CheckLoopState {
   int total_distance = 0;                    // km, checks of this run so far
   int total_minutes = 0;                     // ride minutes, the same checks
   int clock = 0;                             // the schedule clock, minutes after midnight
+  // Called once the distance of the check being asked is answered, `km` read
+  // from it, before its speed is asked; a new check splits its leg so. Null: none.
+  void (*distance_answered)(CheckLoopState* state, int km) = nullptr;
 };
 
 // Asks check after check from state->check, each under its banner and followed

@@ -6,13 +6,16 @@
 #include <string>
 
 #include "platform/files.h"
+#include "wizard/replan.h"
 
 // Reads the options and the document's name (rallyplan.xml when none is given;
-// arguments after it are ignored). Returns true with the name in *document when
-// the run goes on; false with the exit status in *status after printing the
-// usage (-h, --help: 0), the version (-V, --version: 0) or, on standard error, an
-// unknown option and where to find the help (2).
-bool ReadCommandLine(int argc, char** argv, std::string* document, int* status);
+// arguments after it are ignored). Returns true with the name in *document and
+// where the run begins in *replan when the run goes on; false with the exit
+// status in *status after printing the usage (-h, --help: 0), the version (-V,
+// --version: 0) or, on standard error, an unknown option and where to find the
+// help (2), or one line for a bad or second --check, --insert or --delete (2).
+bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* replan,
+                     int* status);
 
 // Makes sure that the run's answers can be saved to `document` and that no other
 // run edits it, and removes what killed saves of it left. Returns true holding

@@ -18,6 +18,7 @@
 #include "wizard/check_loop.h"
 #include "wizard/command_line.h"
 #include "wizard/event_lists.h"
+#include "wizard/replan.h"
 #include "schedule/schedule.h"
 #include "sheet/sheet.h"
 
@@ -174,13 +175,20 @@ bool AskStartCheck(TiXmlHandle checks, time_t now, CheckLoopState* state) {
 
 }  // namespace
 
-int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
+int RunWizard(TiXmlDocument* document, time_t now, bool show_saved, const Replan& replan) {
   bool byte_order_mark = false;
   if (!LoadOrBegin(document, &byte_order_mark)) return 1;
   MentionRecoveryFiles(document->ValueStr());
   TiXmlHandle root(RootElement(document));
   TiXmlHandle header(FindOrAppendChild(root, kHeader));
   TiXmlHandle checks(FindOrAppendChild(root, kChecks));
+  std::string err;
+  // Checked before the lock too; the file may have changed since.
+  if (!CheckReplan(checks, replan, document->ValueStr(), &err)) {
+    ReportError("rallyplan: " + err);
+    return 2;
+  }
+  const std::string resume_line = BeginReplan(checks, replan);
 
   AskHeader(header);
   PrintSeparator();
@@ -188,14 +196,13 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
   const bool go_on = AskStartCheck(checks, now, &state);
   if (go_on) {
     PrintSeparator();
-    RunCheckLoop(checks, &state);
+    RunReplannedLoop(checks, replan, resume_line, &state);
     PrintSeparator();
     EditFuelDumps(root);
     PrintSeparator();
     EditTimedTests(root);
   }
 
-  std::string err;
   if (!SaveEventDocument(*document, byte_order_mark, &err) &&
       !KeepAnswersOfFailedSave(*document, byte_order_mark, err)) {
     return 1;
@@ -207,14 +214,21 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved) {
 
 int RunRallyplan(int argc, char** argv) {
   std::string name;
+  Replan replan;
   int status = 0;
-  if (!ReadCommandLine(argc, argv, &name, &status)) return status;
+  if (!ReadCommandLine(argc, argv, &name, &replan, &status)) return status;
+  // A check number is checked against the document before anything is locked.
+  std::string err;
+  if (!CheckReplanOfFile(name, replan, &err)) {
+    fprintf(stderr, "rallyplan: %s\n", err.c_str());
+    return 2;
+  }
   DocumentLock lock;
   if (!BeginEditing(name, &lock)) return 1;
   // Never freed: the process ends with the run, and freeing a large event node
   // by node would only cost time then.
   static TiXmlDocument* const document = new TiXmlDocument(name);
-  status = RunWizard(document, time(nullptr), true);
+  status = RunWizard(document, time(nullptr), true, replan);
   UnlockDocument(&lock);
   return status;
 }

@@ -6,10 +6,15 @@
 
 #include <ctime>
 
+#include "wizard/replan.h"
+
 // Runs the wizard on the document: loads it or begins a new one, asks every
-// phase, saves it and, if `show_saved`, shows it. `now` is the time the schedule
-// clock starts from. Returns the exit status: 0, or 1 when nothing could be saved.
-int RunWizard(TiXmlDocument* document, time_t now, bool show_saved);
+// phase (from the check `replan` names, what comes before it kept quietly),
+// saves it and, if `show_saved`, shows it. `now` is the time the schedule clock
+// starts from. Returns the exit status: 0; 1 when nothing could be saved; 2 when
+// the document does not allow `replan`, after saying so and writing nothing.
+int RunWizard(TiXmlDocument* document, time_t now, bool show_saved,
+              const Replan& replan = Replan());
 
 // The program: reads the command line, and runs the wizard on the document it
 // names (else rallyplan.xml) once a save of it can succeed, holding its lock.

@@ -10,8 +10,8 @@ class CommandLine(RallyplanTest):
     def test_help_and_version_print_and_end_the_run(self):
         with open(os.path.join(os.path.dirname(__file__), "../../CMakeLists.txt")) as f:
             version = f.read().split("project(rallyplan VERSION ")[1].split()[0]
-        for args, expected in [(["--help"], "Usage: rallyplan [--] [DOCUMENT]"),
-                               (["-h", "plan.xml"], "Usage: rallyplan [--] [DOCUMENT]"),
+        for args, expected in [(["--help"], "Usage: rallyplan [--check N | --insert N | --delete N] [--] [DOCUMENT]"),
+                               (["-h", "plan.xml"], "Usage: rallyplan [--check N | --insert N | --delete N] [--] [DOCUMENT]"),
                                (["--version"], "rallyplan " + version),
                                (["-V"], "rallyplan " + version),
                                (["--version", "plan.xml"], "rallyplan " + version)]:

@@ -2,6 +2,7 @@
 // through the whole wizard. Every run must end, save, and leave a file that loads.
 //
 // Input: the document's bytes, a NUL byte, then the answers (one line each).
+// Their sizes choose where the run begins (--check, --insert, --delete).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "console/prompt.h"
 #include "document/event_file.h"
+#include "wizard/replan.h"
 #include "wizard/wizard.h"
 
 namespace {
@@ -56,9 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rewind(answers);
   UseAnswerInput(answers);
 
+  // A run begun at a later check, chosen by the input's sizes, where the
+  // document allows it.
+  Replan replan;
+  replan.kind = static_cast<Replan::Kind>(answers_size % 4);
+  replan.number = 1 + static_cast<int>(split % 7);
+  std::string refused;
+  if (!CheckReplanOfFile(name, replan, &refused)) replan = Replan();
+
   TiXmlDocument document(name);
   // 2026-04-12 14:37:45 UTC.
-  if (RunWizard(&document, 1776004665, false) != 0) abort();
+  if (RunWizard(&document, 1776004665, false, replan) != 0) abort();
   UseAnswerInput(stdin);
   fclose(answers);
 

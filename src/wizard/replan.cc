@@ -1,0 +1,211 @@
+// Re-planning: the edit of the checks before the run, and the walk that keeps
+// everything before check N as stored.
+#include "wizard/replan.h"
+
+#include <climits>
+
+#include "console/prompt.h"
+#include "document/event_file.h"
+#include "document/names.h"
+#include "editors/field_editors.h"
+#include "schedule/schedule.h"
+
+namespace {
+
+// Returns check `number` of `checks`, 0 being the start, found as the walk finds
+// them; null when there is none.
+TiXmlElement* NthCheck(TiXmlHandle checks, int number) {
+  TiXmlElement* check = FindChild(checks, kCheck);
+  for (int i = 0; check && i < number; ++i) check = check->NextSiblingElement(kCheck);
+  return check;
+}
+
+// Returns the number of checks after the start.
+int CheckCount(TiXmlHandle checks) {
+  TiXmlElement* check = FindChild(checks, kCheck);
+  if (!check) return 0;
+  int count = 0;
+  while ((check = check->NextSiblingElement(kCheck))) ++count;
+  return count;
+}
+
+// Returns the child `name` of `check` when its value, as a question keeps it,
+// is not empty; otherwise null.
+TiXmlElement* StoredChild(TiXmlElement* check, const char* name) {
+  TiXmlElement* element = check ? FindChild(TiXmlHandle(check), name) : nullptr;
+  if (!element) return nullptr;
+  std::string value = StoredValue(element);
+  TrimBlanks(&value);
+  return value.empty() ? nullptr : element;
+}
+
+int DistanceIn(const TiXmlElement* distance) {
+  return ReadNumber(StoredValue(distance).c_str());
+}
+
+std::string Checks(int count) {
+  return count == 1 ? "1 check" : std::to_string(count) + " checks";
+}
+
+// Returns the sentence that says what the quiet walk kept before check `number`.
+std::string KeptBefore(int number) {
+  const int last = number - 1;
+  std::string kept = "Kept as stored: the header";
+  if (last == 0) return kept + " and the start.";
+  kept += ", the start and ";
+  if (last == 1) return kept + "check 1.";
+  if (last == 2) return kept + "checks 1 and 2.";
+  return kept + "checks 1 to " + std::to_string(last) + ".";
+}
+
+// Takes the new check's distance `km` off the leg after it, once: the next
+// check's stored distance L becomes L - km when km is less, else it stays and
+// a line says so.
+void SplitLeg(CheckLoopState* state, int km) {
+  state->distance_answered = nullptr;
+  TiXmlElement* next = state->check.ToElement()->NextSiblingElement(kCheck);
+  TiXmlElement* distance = StoredChild(next, kDistance);
+  if (!distance) return;
+  const int leg = DistanceIn(distance);
+  if (km < leg) {
+    const long long rest = static_cast<long long>(leg) - km;
+    SetText(distance, std::to_string(rest > INT_MAX ? INT_MAX : rest));
+  } else {
+    PrintLine({" The new check lies beyond the old leg of ", std::to_string(leg),
+               " km: the next check's distance stays."});
+  }
+}
+
+}  // namespace
+
+const char* ReplanOption(Replan::Kind kind) {
+  switch (kind) {
+    case Replan::kCheck:
+      return "--check";
+    case Replan::kInsert:
+      return "--insert";
+    case Replan::kDelete:
+      return "--delete";
+    case Replan::kFromStart:
+      break;
+  }
+  return "";
+}
+
+bool CheckReplan(TiXmlHandle checks, const Replan& replan, const std::string& name,
+                 std::string* err) {
+  if (replan.kind == Replan::kFromStart) return true;
+  const std::string option =
+      std::string(ReplanOption(replan.kind)) + " " + std::to_string(replan.number) + ": ";
+  const std::string document = "'" + name + "'";
+  const int count = CheckCount(checks);
+  const int last = replan.kind == Replan::kInsert ? count + 1 : count;
+  if (replan.number < 1 || replan.number > last) {
+    *err = option + document + " has " +
+           (count == 0 ? std::string("no checks after the start") : Checks(count));
+    if (replan.kind == Replan::kInsert) {
+      *err += count == 0 ? ": a new one can be check 1 only"
+                         : ": a new one can be check 1 to " + std::to_string(last);
+    }
+    return false;
+  }
+  if (!StoredChild(NthCheck(checks, 0), kOpen)) {
+    *err = option + document + " has no start time, and the run ends before the checks without one";
+    return false;
+  }
+  TiXmlElement* check = NthCheck(checks, 0);
+  for (int i = 1; i < replan.number; ++i) {
+    check = check->NextSiblingElement(kCheck);
+    if (!StoredChild(check, kDistance)) {
+      *err = option + "check " + std::to_string(i) + " of " + document +
+             " has no distance, so the walk ends there, before check " +
+             std::to_string(replan.number);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckReplanOfFile(const std::string& name, const Replan& replan, std::string* err) {
+  if (replan.kind == Replan::kFromStart) return true;
+  TiXmlDocument document(name);
+  bool byte_order_mark = false;
+  std::string load_error;
+  if (!LoadEventDocument(&document, &byte_order_mark, &load_error)) {
+    *err = std::string(ReplanOption(replan.kind)) + " " + std::to_string(replan.number) +
+           ": '" + name + "' could not be loaded (" + load_error + ")";
+    return false;
+  }
+  TiXmlElement* root = document.FirstChildElement();
+  TiXmlElement* checks = root ? FindChild(TiXmlHandle(root), kChecks) : nullptr;
+  if (!checks) {
+    *err = std::string(ReplanOption(replan.kind)) + " " + std::to_string(replan.number) +
+           ": '" + name + "' has no checks";
+    return false;
+  }
+  return CheckReplan(TiXmlHandle(checks), replan, name, err);
+}
+
+std::string BeginReplan(TiXmlHandle checks, const Replan& replan) {
+  const int n = replan.number;
+  std::string line;
+  switch (replan.kind) {
+    case Replan::kFromStart:
+      return "";
+    case Replan::kCheck:
+      line = " " + KeptBefore(n);
+      break;
+    case Replan::kInsert: {
+      const TiXmlElement empty(kCheck);
+      if (TiXmlElement* at = NthCheck(checks, n)) {
+        checks.ToNode()->InsertBeforeChild(at, empty);
+      } else {
+        checks.ToNode()->InsertAfterChild(NthCheck(checks, n - 1), empty);
+      }
+      line = " Check " + std::to_string(n) + " is new. " + KeptBefore(n);
+      break;
+    }
+    case Replan::kDelete: {
+      TiXmlElement* gone = NthCheck(checks, n);
+      TiXmlElement* next = gone->NextSiblingElement(kCheck);
+      TiXmlElement* gone_distance = StoredChild(gone, kDistance);
+      TiXmlElement* next_distance = StoredChild(next, kDistance);
+      line = " Check " + std::to_string(n) + " is deleted";
+      if (gone_distance && next_distance) {
+        const int km = DistanceIn(gone_distance);
+        const int joined = AddSaturated(DistanceIn(next_distance), km);
+        SetText(next_distance, std::to_string(joined));
+        line += ", its " + std::to_string(km) + " km added to the next leg, now " +
+                std::to_string(joined) + " km";
+      }
+      checks.ToNode()->RemoveChild(gone);
+      line += ". " + KeptBefore(n);
+      break;
+    }
+  }
+  WalkQuietly(true);
+  return line;
+}
+
+void RunReplannedLoop(TiXmlHandle checks, const Replan& replan, const std::string& line,
+                      CheckLoopState* state) {
+  if (replan.kind == Replan::kFromStart) {
+    RunCheckLoop(checks, state);
+    return;
+  }
+  TiXmlElement* first_asked = NthCheck(checks, replan.number);
+  if (first_asked) {
+    // An empty check in front of check N ends the quiet walk there, as an empty
+    // distance ends any walk, and the walk removes it again.
+    TiXmlNode* end = checks.ToNode()->InsertBeforeChild(first_asked, TiXmlElement(kCheck));
+    if (state->check.ToElement() == first_asked) state->check = TiXmlHandle(end);
+  }
+  RunCheckLoop(checks, state);
+  WalkQuietly(false);
+  PrintLine(line);
+  // Without a check N (the last one was deleted) the walk is over: the lists follow.
+  if (!first_asked) return;
+  state->check = TiXmlHandle(first_asked);
+  if (replan.kind == Replan::kInsert) state->distance_answered = SplitLeg;
+  RunCheckLoop(checks, state);
+}
