@@ -46,7 +46,7 @@ PLAN = """<?xml version="1.0" ?>
         </check>
     </checks>
     <fuel-location><fuel>1</fuel><location>Car park at the quarry gate</location></fuel-location>
-    <fuel-location><fuel>2</fuel><location>Behind the café «Ёлка»</location></fuel-location>
+    <fuel-location><fuel>2</fuel><location>Behind the café «Ёлка» &lt;u&gt;left&lt;/u&gt;</location></fuel-location>
     <tt-location><tt>1</tt><location>Loop behind the quarry</location></tt-location>
     <tt-location><tt>2</tt><tt>3</tt><location>Twin loops &lt;i&gt;wet&lt;/i&gt;</location></tt-location>
 </event>
@@ -151,11 +151,11 @@ class Stylesheet(RallyplanTest):
 
         self.assertEqual([CHECKS_HEADING], view.heading("checks"))
         self.assertEqual(CHECK_ROWS, view.rows("checks"))
-        self.assertEqual([["1", "Car park at the quarry gate"], ["2", "Behind the café «Ёлка»"]],
+        self.assertEqual([["1", "Car park at the quarry gate"], ["2", "Behind the café «Ёлка» <u>left</u>"]],
                          view.rows("fuel-dumps"))
         self.assertEqual([["1", "Loop behind the quarry"], ["2, 3", "Twin loops <i>wet</i>"]], view.rows("tts"))
         # The stored markup is text: no element of it reached the page.
-        self.assertEqual([], [t for t in view.tags if t in ("b", "i")])
+        self.assertEqual([], [t for t in view.tags if t in ("b", "i", "u")])
 
     def test_stored_values_shown_as_they_are_not_worked_out(self):
         # Values no arithmetic would give, under a root of another name, with elements
