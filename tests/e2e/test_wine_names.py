@@ -38,7 +38,7 @@ class Names(RallyplanTest):
                 name = windows_path(self.path(entry)) if form == FULL else entry
                 # A date and a title typed, then the end of input: the rest is kept.
                 result = self.run_rallyplan(["Z\u00fcrich \u0160umava \u0420 \u20ac5 2", "New plan"], name)
-                self.assertEqual(0, result.returncode, result.stderr.decode())
+                self.assertEqual(0, result.returncode, result.stderr.decode() + result.stdout.decode())
                 console = self.console(result)
                 self.assertNotIn("'. Creating.", console, "the document was there")
                 # What the program prints itself comes out as the UTF-8 of the text.
@@ -56,7 +56,7 @@ class Names(RallyplanTest):
 
                 made = subprocess.run(SHEET + [name], cwd=self.folder, env=self.env, stdout=subprocess.PIPE,
                                       stderr=subprocess.PIPE, timeout=120)
-                self.assertEqual(0, made.returncode, made.stderr.decode())
+                self.assertEqual(0, made.returncode, made.stderr.decode() + made.stdout.decode())
                 sheet = name[:-len(".xml")] + ".html"
                 self.assertEqual("Route sheet written to '%s'." % sheet, made.stdout.decode().strip())
                 with open(self.path(entry)[:-len(".xml")] + ".html", encoding="utf-8") as f:
