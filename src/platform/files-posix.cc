@@ -335,6 +335,12 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes,
                          std::string* err) {
   std::string target;
   if (!ResolveLinks(name, &target, err)) return false;
+  // Never a regular file renamed over a FIFO or a device (as root, /dev/null).
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *err = "it is not a regular file";
+    return false;
+  }
   // A rename would replace a file the organiser made read-only; writing in
   // place would fail, so the save fails as that would.
   if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) {

@@ -42,7 +42,8 @@ bool ResolveLinks(const std::string& name, std::string* target, std::string* err
 // and its folder exists and may be written. Returns false with why in *err.
 bool CheckCanSave(const std::string& name, std::string* err);
 
-// Makes `bytes` the content of `name`, or of the file its links lead to: written
+// Makes `bytes` the content of `name`, or of the file its links lead to (which
+// must be a regular file, or none yet): written
 // to a temporary file beside that file, flushed to disk and moved over it,
 // keeping its permission bits and, where allowed, its owner and group; a file
 // that may not be written is not replaced. Returns false with the reason in

@@ -174,7 +174,7 @@ bool WriteSheetBeside(const TiXmlDocument& document, std::string* sheet_name, st
     return false;
   }
   std::string sheet;
-  return SheetOf(document, SheetOptions(), &sheet, err) && WriteOutputFile(*sheet_name, sheet, err);
+  return SheetOf(document, SheetOptions(), &sheet, err) && ReplaceFileContents(*sheet_name, sheet, err);
 }
 
 bool MakeSheet(const SheetOptions& options, const std::string& output, std::string* err) {

@@ -13,6 +13,17 @@ SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET",
                                    os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet")))
 
 
+def null_device(test):
+    """A device of the test's own that takes every byte as /dev/null does, so that a fault
+    that renames over it harms no file outside the test; its name."""
+    name = os.path.join(test.folder, "..", "null")
+    try:
+        os.mknod(name, stat.S_IFCHR | 0o666, os.makedev(1, 3))
+    except PermissionError as e:
+        test.skipTest("no device node may be made here: %s" % e)
+    return name
+
+
 class SheetOutput(RallyplanTest):
     def sheet(self, *args, stdout=subprocess.PIPE):
         return subprocess.run(SHEET + list(args), cwd=self.folder, env=self.env, stdout=stdout,
@@ -59,11 +70,37 @@ class SheetOutput(RallyplanTest):
         self.assertEqual([self.reference], got)
         self.assertTrue(stat.S_ISFIFO(os.lstat(self.path("pipe")).st_mode))
         # Through a link too; as root this was once /dev/null made a regular file.
-        os.symlink("/dev/null", self.path("null"))
+        device = null_device(self)
+        os.symlink(device, self.path("null"))
         result = self.sheet("event.xml", "null")
         self.assertEqual(0, result.returncode, result.stderr)
-        self.assertTrue(stat.S_ISCHR(os.stat("/dev/null").st_mode))
+        self.assertTrue(stat.S_ISCHR(os.stat(device).st_mode))
         self.assertEqual(["event.xml", "null", "pipe", "reference.html"], sorted(os.listdir(self.folder)))
+
+
+@only_on_linux
+class WizardsOwnSheet(RallyplanTest):
+    """The sheet rallyplan writes beside the document at the end of a run: only a regular
+    file (or none) takes it; anything else there is left and the document shown instead."""
+
+    def test_a_fifo_or_device_beside_the_document_is_left_as_it_is(self):
+        answers = ["", "", "", "8:30", "Start", "20", "30", "", "", "", "", "", "", "", "", ""]
+        device = null_device(self)
+        cases = [("a FIFO", lambda: os.mkfifo(self.path("plan.html")), stat.S_ISFIFO),
+                 ("a link to a device", lambda: os.symlink(device, self.path("plan.html")), stat.S_ISCHR)]
+        for label, make, kind in cases:
+            with self.subTest(label):
+                for entry in os.listdir(self.folder):
+                    os.remove(self.path(entry))
+                if os.path.exists(self.viewer_log):
+                    os.remove(self.viewer_log)
+                make()
+                result = self.run_rallyplan(answers, "plan.xml")
+                self.assertEqual(0, result.returncode, result.stderr)
+                self.assertEqual(["Could not write the route sheet 'plan.html': it is not a regular file; "
+                                  "showing the document instead."], result.stderr.decode().splitlines())
+                self.assertTrue(kind(os.stat(self.path("plan.html")).st_mode))
+                self.assertShown("plan.xml")
 
 
 if __name__ == "__main__":
