@@ -380,6 +380,11 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes,
   if (!CanonicalPath(name, &path, err)) return false;
   if (TooLong(path, err)) return false;
   const DWORD old_attributes = GetFileAttributesW(path.c_str());
+  // Never a file put in the place of a folder, which ReplaceFileW would do.
+  if (old_attributes != INVALID_FILE_ATTRIBUTES && (old_attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    *err = "it is not a regular file";
+    return false;
+  }
   // A file the organiser made read-only is not replaced.
   if (old_attributes != INVALID_FILE_ATTRIBUTES && (old_attributes & FILE_ATTRIBUTE_READONLY)) {
     *err = Reason(ERROR_ACCESS_DENIED);
