@@ -49,7 +49,7 @@ TEST(Roster, ReadsWhatSpreadsheetsWrite) {
       {"number,name,grade,row\n1,a,A,2\n2,b,A,0\n3,c,B,002\n4,d,B, 1 \n5,e,A,0\n", {0, 3},
        "2|b|A|0@3\n5|e|A|0@6\n4|d|B|1@5\n1|a|A|2@2\n3|c|B|2@4\n"},
       // Rows at the bounds: the first row, the last a roster may name.
-      {"number,name,grade,row\n1,a,A,1\n2,b,A,999\n", {1, 3}, "1|a|A|1@2\n2|b|A|999@3\n"},
+      {"number,name,grade,row\n1,a,A,1\n2,b,A,500\n", {1, 3, 500}, "1|a|A|1@2\n2|b|A|500@3\n"},
       // Blank records are skipped; short records leave their last fields empty;
       // blanks around a quoted field go.
       {"number,name,grade\n\n,,\n  ,  \n7,Ann\n8 , \"Bob\" ,  \"B\"\n", {0, 3},
@@ -93,7 +93,7 @@ TEST(Roster, EachFaultOnOneLineWithItsLine) {
       {std::string(kHeader) + "1,a,A,0\n2,b,A\n", {0, 3},
        "r.csv:3: no row given (with a row column, every rider needs one)"},
       {std::string(kHeader) + "1,a,A,0\n", {1, 3}, "r.csv:2: row 0 is before the first row 1"},
-      {std::string(kHeader) + "1,a,A,1000\n", {0, 3}, "r.csv:2: row 1000 is past the last row 999"},
+      {std::string(kHeader) + "1,a,A,501\n", {0, 3, 500}, "r.csv:2: row 501 is past the last row 500"},
       {std::string(kHeader) + "1,a,A,9999999999\n", {0, 3},
        "r.csv:2: row 9999999999 is past the last row 999"},
       {std::string(kHeader) + "1,a\"b,A,0\n", {0, 3},
@@ -113,8 +113,8 @@ TEST(Roster, EachFaultOnOneLineWithItsLine) {
        "r.csv:2: not UTF-8 (the byte 0xC0); save the roster as CSV in UTF-8"},
       {std::string("\xFF\xFEn\0u\0", 6), {0, 3},
        "r.csv:1: not UTF-8 but UTF-16; save the roster as CSV in UTF-8"},
-      {"number,name,grade\n1,a,A\n2,b,A\n3,c,A\n", {998, 1},
-       "r.csv:4: rider '3' would start in row 1000, past the last row 999; give a row column "
+      {"number,name,grade\n1,a,A\n2,b,A\n3,c,A\n", {1, 1, 2},
+       "r.csv:4: rider '3' would start in row 3, past the last row 2; give a row column "
        "or a larger --per-row"},
   };
   for (const auto& c : kCases) {

@@ -231,19 +231,19 @@ std::string Field(const Record& record, int column) {
 }
 
 // Reads a row as the roster gives it. Returns a fault, or "" with *row set.
-std::string ReadRow(const std::string& text, int first_row, int* row) {
+std::string ReadRow(const std::string& text, const RosterPlacement& placement, int* row) {
   if (text.empty()) return "no row given (with a row column, every rider needs one)";
   for (const char c : text) {
     if (c < '0' || c > '9') return "row '" + text + "' is not a whole number";
   }
   const size_t digits = text.find_first_not_of('0');
   const std::string number = digits == std::string::npos ? "0" : text.substr(digits);
-  if (number.size() > 3 || std::stoi(number) > kLastRosterRow) {
-    return "row " + number + " is past the last row " + std::to_string(kLastRosterRow);
+  if (number.size() > 9 || std::stoi(number) > placement.last_row) {
+    return "row " + number + " is past the last row " + std::to_string(placement.last_row);
   }
   *row = std::stoi(number);
-  if (*row < first_row) {
-    return "row " + number + " is before the first row " + std::to_string(first_row);
+  if (*row < placement.first_row) {
+    return "row " + number + " is before the first row " + std::to_string(placement.first_row);
   }
   return "";
 }
@@ -291,13 +291,13 @@ bool ReadRoster(const std::string& bytes, const std::string& file,
       return failed(record.line);
     }
     if (columns.row >= 0) {
-      fault = ReadRow(Field(record, columns.row), placement.first_row, &rider.row);
+      fault = ReadRow(Field(record, columns.row), placement, &rider.row);
       if (!fault.empty()) return failed(record.line);
     } else {
       const size_t row = placement.first_row + riders->size() / placement.per_row;
-      if (row > static_cast<size_t>(kLastRosterRow)) {
+      if (row > static_cast<size_t>(placement.last_row)) {
         fault = "rider '" + rider.number + "' would start in row " + std::to_string(row) +
-                ", past the last row " + std::to_string(kLastRosterRow) +
+                ", past the last row " + std::to_string(placement.last_row) +
                 "; give a row column or a larger --per-row";
         return failed(record.line);
       }

@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-// The highest row a roster may place a rider in, as for --rows.
-constexpr int kLastRosterRow = 999;
-
 struct Rider {
   std::string number;  // as written, blanks around it dropped, as for all three
   std::string name;
@@ -17,11 +14,13 @@ struct Rider {
   int line = 0;  // the line of the roster where the rider's record begins
 };
 
-// Where riders go when the roster has no row column: `per_row` to a row, in
-// the order of the file, from `first_row`.
+// The rows riders may start in, from `first_row` to `last_row`, and where they
+// go when the roster has no row column: `per_row` to a row, in the order of the
+// file, from the first row.
 struct RosterPlacement {
   int first_row = 0;
   int per_row = 3;
+  int last_row = 999;
 };
 
 // Reads a roster: UTF-8 CSV (a byte-order mark allowed) with a header row whose
