@@ -1,0 +1,207 @@
+// The start list, the riders' time cards, the numbers due per row and the
+// riders' CSV: words and layout only; the times are the schedule's.
+#include "sheet/rider_sections.h"
+
+#include <unordered_map>
+#include <utility>
+
+#include "schedule/schedule.h"
+#include "sheet/csv_writer.h"
+#include "sheet/html_writer.h"
+#include "sheet/sheet_text.h"
+
+namespace {
+
+void Text(const std::string& text, std::string* out) { AppendHtmlText(text, out); }
+
+// "rider 7", "riders 7 and 12", "riders 7, 12 and 15".
+std::string RidersText(const std::vector<std::string>& numbers) {
+  std::string out = numbers.size() == 1 ? "rider " : "riders ";
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) out += i + 1 == numbers.size() ? " and " : ", ";
+    out += numbers[i];
+  }
+  return out;
+}
+
+// The line of a card or record: the start (check -1) or a check.
+struct Post {
+  const std::string* label;
+  const std::string* location;
+  int opens;
+  int ride_minutes;  // -1 for the start
+};
+
+const std::string kStartLabel = "Start";
+
+Post PostAt(const EventSchedule& schedule, int check) {
+  if (check < 0) return {&kStartLabel, &schedule.start_location, schedule.key, -1};
+  const ScheduleCheck& c = schedule.checks[check];
+  return {&c.label, &c.location, c.opens, c.ride_minutes};
+}
+
+// The riders of each row in starting order, as ranges of day.riders.
+std::vector<std::pair<size_t, size_t>> RowRanges(const RaceDay& day) {
+  std::vector<std::pair<size_t, size_t>> ranges;
+  for (size_t i = 0; i < day.riders.size(); ++i) {
+    if (i == 0 || day.riders[i].row != day.riders[i - 1].row) ranges.emplace_back(i, i);
+    ranges.back().second = i + 1;
+  }
+  return ranges;
+}
+
+void AppendCardHead(const EventSchedule& schedule, const Rider& rider, std::string* out) {
+  *out += "<div class=\"time-card\">\n<p class=\"card-event\">";
+  Text(schedule.title, out);
+  if (HasText(schedule.date)) {
+    *out += ", ";
+    Text(schedule.date, out);
+  }
+  *out += "</p>\n<p class=\"card-rider\"><span class=\"rider-number\">";
+  Text(rider.number, out);
+  *out += "</span> <span class=\"rider-name\">";
+  Text(rider.name, out);
+  *out += "</span></p>\n<p class=\"card-facts\">Grade <strong>";
+  Text(rider.grade, out);
+  *out += "</strong> <span class=\"token\">Row <strong>" + std::to_string(rider.row) +
+          "</strong></span> <span class=\"token\">Start <strong>" +
+          ClockText(DueClock(schedule.key, rider.row)) + "</strong></span></p>\n";
+}
+
+}  // namespace
+
+void PlanRaceDay(const EventSchedule& schedule, std::vector<Rider> riders, int per_row,
+                 RaceDay* day) {
+  std::unordered_map<std::string, int> finish_at;
+  std::vector<std::string> grades;
+  for (const GradeFinish& finish : schedule.finishes) {
+    // A grade that finishes twice rides to its first finish, as the schedule counts it.
+    if (finish_at.emplace(finish.grade, static_cast<int>(finish.check)).second) {
+      grades.push_back(finish.grade);
+    }
+  }
+  const int last = static_cast<int>(schedule.checks.size()) - 1;
+  day->card_ends.clear();
+  day->card_ends.reserve(riders.size());
+  for (const Rider& rider : riders) {
+    const auto found = finish_at.find(rider.grade);
+    day->card_ends.push_back(found == finish_at.end() ? last : found->second);
+  }
+  day->warnings = RosterWarnings(riders, grades, per_row);
+  day->riders = std::move(riders);
+}
+
+std::string RosterWarningText(const RosterWarning& warning) {
+  const size_t count = warning.numbers.size();
+  switch (warning.kind) {
+    case RosterWarningKind::kGradeNeverFinishes:
+      if (!HasText(warning.grade)) {
+        return RidersText(warning.numbers) + (count == 1 ? " has" : " have") +
+               " no grade, so no check finishes it: the time card" + (count == 1 ? "" : "s") +
+               " run" + (count == 1 ? "s" : "") + " to the last check.";
+      }
+      return "No check finishes grade \u201C" + warning.grade + "\u201D of " +
+             RidersText(warning.numbers) + ": the time card" + (count == 1 ? "" : "s") + " run" +
+             (count == 1 ? "s" : "") + " to the last check.";
+    case RosterWarningKind::kRowOverFull:
+      return "Row " + std::to_string(warning.row) + " holds " + std::to_string(count) +
+             " riders, more than " + std::to_string(warning.per_row) + " a row (--per-row): " +
+             RidersText(warning.numbers) + ".";
+  }
+  return "";
+}
+
+void AppendStartList(const EventSchedule& schedule, const RaceDay& day, std::string* out) {
+  *out += "<section class=\"start-list\">\n<h2>Start list</h2>\n<table class=\"start-list\">\n"
+          "<colgroup>\n<col style=\"width: 8%\">\n<col style=\"width: 9%\">\n"
+          "<col style=\"width: 83%\">\n</colgroup>\n"
+          "<thead><tr>\n<th class=\"number\">Row</th>\n<th>Start</th>\n<th>Riders</th>\n"
+          "</tr></thead>\n<tbody>\n";
+  for (const auto& range : RowRanges(day)) {
+    const int row = day.riders[range.first].row;
+    *out += "<tr>\n<td class=\"number\">" + std::to_string(row) + "</td>\n<td class=\"time\">" +
+            ClockText(DueClock(schedule.key, row)) + "</td>\n<td>";
+    for (size_t i = range.first; i < range.second; ++i) {
+      const Rider& rider = day.riders[i];
+      *out += "<span class=\"rider\"><strong>";
+      Text(rider.number, out);
+      *out += "</strong> ";
+      Text(rider.name, out);
+      *out += " <span class=\"grade\">(";
+      Text(rider.grade, out);
+      *out += ")</span></span>";
+      if (i + 1 < range.second) *out += ' ';
+    }
+    *out += "</td>\n</tr>\n";
+  }
+  *out += "</tbody>\n</table>\n</section>\n";
+}
+
+void AppendTimeCards(const EventSchedule& schedule, const RaceDay& day, int late,
+                     std::string* out) {
+  const std::string late_line = "<p class=\"late\">Late limit: " + std::to_string(late) +
+                                " minutes after each due time.</p>\n";
+  *out += "<section class=\"time-cards\">\n<h2>Time cards</h2>\n<div class=\"time-card-grid\">\n";
+  for (size_t i = 0; i < day.riders.size(); ++i) {
+    const Rider& rider = day.riders[i];
+    const int end = day.card_ends[i];
+    AppendCardHead(schedule, rider, out);
+    *out += "<table class=\"card-checks\">\n<colgroup>\n<col style=\"width: 20%\">\n"
+            "<col style=\"width: 30%\">\n<col style=\"width: 11%\">\n<col style=\"width: 13%\">\n"
+            "<col style=\"width: 14%\">\n<col style=\"width: 12%\">\n</colgroup>\n"
+            "<thead><tr>\n<th>Check</th>\n<th>Location</th>\n<th class=\"number\">Ride</th>\n"
+            "<th>Due</th>\n<th>Time</th>\n<th>Crew</th>\n</tr></thead>\n<tbody>\n";
+    // The card of a grade that no check finishes ends at the last check, no finish.
+    const bool finishes = end >= 0 && schedule.checks[end].has_finish &&
+                          schedule.checks[end].grade == rider.grade;
+    for (int check = -1; check <= end; ++check) {
+      const Post post = PostAt(schedule, check);
+      const bool finish = finishes && check == end;
+      *out += finish ? "<tr class=\"finish\">\n<td>" : "<tr>\n<td>";
+      Text(*post.label, out);
+      *out += "</td>\n<td>";
+      Text(*post.location, out);
+      if (finish) {
+        *out += "<br><span class=\"small\">Finish of grade ";
+        Text(rider.grade, out);
+        *out += "</span>";
+      }
+      *out += "</td>\n<td class=\"number token\">";
+      if (post.ride_minutes >= 0) *out += DurationText(post.ride_minutes);
+      *out += "</td>\n<td class=\"time\">" + ClockText(DueClock(post.opens, rider.row)) +
+              "</td>\n<td class=\"box\"></td>\n<td class=\"box\"></td>\n</tr>\n";
+    }
+    *out += "</tbody>\n</table>\n" + late_line + "</div>\n";
+  }
+  *out += "</div>\n</section>\n";
+}
+
+std::vector<std::string> NumbersDue(const RaceDay& day, int check, int first_row,
+                                    int last_row) {
+  std::vector<std::string> due(last_row >= first_row ? last_row - first_row + 1 : 0);
+  for (size_t i = 0; i < day.riders.size(); ++i) {
+    const int row = day.riders[i].row;
+    if (day.card_ends[i] < check || row < first_row || row > last_row) continue;
+    std::string& numbers = due[row - first_row];
+    if (!numbers.empty()) numbers += ", ";
+    numbers += day.riders[i].number;
+  }
+  return due;
+}
+
+std::string RiderCsv(const EventSchedule& schedule, const RaceDay& day) {
+  std::string out = "number,name,grade,row,check,location,due\r\n";
+  if (!schedule.has_start) return out;
+  for (size_t i = 0; i < day.riders.size(); ++i) {
+    const Rider& rider = day.riders[i];
+    const std::string fields = CsvField(rider.number) + ',' + CsvField(rider.name) + ',' +
+                               CsvField(rider.grade) + ',' +
+                               CsvField(std::to_string(rider.row)) + ',';
+    for (int check = -1; check <= day.card_ends[i]; ++check) {
+      const Post post = PostAt(schedule, check);
+      out += fields + CsvField(*post.label) + ',' + CsvField(*post.location) + ',' +
+             CsvField(ClockText(DueClock(post.opens, rider.row))) + "\r\n";
+    }
+  }
+  return out;
+}
