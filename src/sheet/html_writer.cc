@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "schedule/schedule.h"
+#include "sheet/rider_sections.h"
 #include "sheet/sheet_text.h"
 #include "sheet_css.h"  // made from src/sheet/sheet.css
 
@@ -110,11 +111,14 @@ void Header(const EventSchedule& s, const SheetOptions& options, Page* page) {
   }
 }
 
-void Warnings(const EventSchedule& s, Page* page) {
-  if (s.warnings.empty()) return;
+void Warnings(const EventSchedule& s, const RaceDay* day, Page* page) {
+  if (s.warnings.empty() && (!day || day->warnings.empty())) return;
   page->Line("h2", nullptr, "Plan warnings");
   page->Raw("<ul class=\"warnings\">\n");
   for (const Warning& w : s.warnings) page->Line("li", nullptr, WarningText(s, w));
+  if (day) {
+    for (const RosterWarning& w : day->warnings) page->Line("li", nullptr, RosterWarningText(w));
+  }
   page->Raw("</ul>\n");
 }
 
@@ -336,10 +340,12 @@ struct Post {
 };
 
 constexpr int kDueColumns = 6;
+constexpr int kRiderColumns = 3;
 
 // The crew's sheet of one post: its times and a table of every row, the rows
 // running down six columns of row and due time.
-void CrewSheet(const Post& post, const SheetOptions& options, Page* page) {
+void CrewSheet(const Post& post, int check, const SheetOptions& options, const RaceDay* day,
+               Page* page) {
   page->Raw("<section class=\"crew\">");
   page->Line("h2", nullptr, post.heading);
   page->Raw("<p class=\"crew-times\">Opens <strong>");
@@ -352,16 +358,24 @@ void CrewSheet(const Post& post, const SheetOptions& options, Page* page) {
   page->Raw(Closes(options, post.opens).c_str());
   page->Raw("</strong> (late limit ");
   page->Raw(std::to_string(options.late).c_str());
-  page->Raw(" minutes).</p>\n<table class=\"due-times\">\n<thead><tr>\n");
-  for (int i = 0; i < kDueColumns; ++i) page->Raw("<th>Row</th>\n<th>Due</th>\n");
+  page->Raw(" minutes).</p>\n");
+  const std::vector<std::string> numbers =
+      day ? NumbersDue(*day, check, options.first_row, options.rows) : std::vector<std::string>();
+  const int columns = day ? kRiderColumns : kDueColumns;
+  page->Raw(day ? "<table class=\"due-times riders\">\n<thead><tr>\n"
+                : "<table class=\"due-times\">\n<thead><tr>\n");
+  for (int i = 0; i < columns; ++i) {
+    page->Raw(day ? "<th>Row</th>\n<th>Due</th>\n<th class=\"riders\">Riders</th>\n"
+                  : "<th>Row</th>\n<th>Due</th>\n");
+  }
   page->Raw("</tr></thead>\n<tbody>\n");
-  const int lines = (options.rows - options.first_row + kDueColumns) / kDueColumns;
+  const int lines = (options.rows - options.first_row + columns) / columns;
   for (int line = 0; line < lines; ++line) {
     page->Raw("<tr>\n");
-    for (int column = 0; column < kDueColumns; ++column) {
+    for (int column = 0; column < columns; ++column) {
       const int row = options.first_row + line + column * lines;
       if (row > options.rows) {
-        page->Raw("<td></td>\n<td></td>\n");
+        page->Raw(day ? "<td></td>\n<td></td>\n<td></td>\n" : "<td></td>\n<td></td>\n");
         continue;
       }
       page->Raw("<td>");
@@ -369,6 +383,7 @@ void CrewSheet(const Post& post, const SheetOptions& options, Page* page) {
       page->Raw("</td>\n<td>");
       page->Raw(ClockText(DueClock(post.opens, row)).c_str());
       page->Raw("</td>\n");
+      if (day) page->Line("td", "riders", numbers[row - options.first_row]);
     }
     page->Raw("</tr>\n");
   }
@@ -377,15 +392,24 @@ void CrewSheet(const Post& post, const SheetOptions& options, Page* page) {
 
 // The crew sheets of the start and every check, and a card for each row with
 // its due time at each of them.
-void RowSections(const EventSchedule& s, const SheetOptions& options, Page* page) {
+void RowSections(const EventSchedule& s, const SheetOptions& options, const RaceDay* day,
+                 Page* page) {
   std::vector<Post> posts;
   posts.reserve(s.checks.size() + 1);
   posts.push_back({s.key, HasText(s.start_location) ? "Start: " + s.start_location : "Start", "Start"});
   for (const ScheduleCheck& c : s.checks) {
     posts.push_back({c.opens, HasText(c.location) ? c.label + ": " + c.location : c.label, c.short_label});
   }
+  if (day) AppendStartList(s, *day, &page->out);
   page->Raw("<div class=\"crews\">\n");
-  for (const Post& post : posts) CrewSheet(post, options, page);
+  for (size_t k = 0; k < posts.size(); ++k) {
+    CrewSheet(posts[k], static_cast<int>(k) - 1, options, day, page);
+  }
+  if (day) {
+    page->Raw("</div>\n");
+    AppendTimeCards(s, *day, options.late, &page->out);
+    return;
+  }
   page->Raw("</div>\n<div class=\"cards\">\n<h2>Rider cards</h2>\n");
   for (int row = options.first_row; row <= options.rows; ++row) {
     page->Raw("<div class=\"card\">\n<strong>Row ");
@@ -448,7 +472,7 @@ void AppendHtmlText(const std::string& text, std::string* out) {
   }
 }
 
-std::string HtmlSheet(const EventSchedule& s, const SheetOptions& options) {
+std::string HtmlSheet(const EventSchedule& s, const SheetOptions& options, const RaceDay* day) {
   Page page;
   // About what the page comes to, so the text grows in few steps.
   size_t room = 8000 + 900 * s.checks.size();
@@ -467,11 +491,11 @@ std::string HtmlSheet(const EventSchedule& s, const SheetOptions& options) {
   page.out += CssString(title);
   page.Raw("\"; font: 8pt sans-serif; } }\n</style>\n</head>\n<body>\n");
   Header(s, options, &page);
-  Warnings(s, &page);
+  Warnings(s, day, &page);
   if (s.has_start) Schedule(s, options, &page);
   if (!s.checks.empty()) Chart(s, &page);
   Grades(s, &page);
-  if (WithRows(options) && s.has_start) RowSections(s, options, &page);
+  if (WithRows(options) && s.has_start) RowSections(s, options, day, &page);
   Lists(s, &page);
   page.Raw("</body>\n</html>\n");
   return page.out;

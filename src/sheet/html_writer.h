@@ -7,9 +7,12 @@
 #include "schedule/event_schedule.h"
 #include "sheet/sheet_options.h"
 
+struct RaceDay;
+
 // Returns the page: the header, the plan warnings, the schedule, its chart, the
 // grades, with rows the crew sheets and rider cards, and the fuel dump and TT lists.
-std::string HtmlSheet(const EventSchedule& schedule, const SheetOptions& options);
+std::string HtmlSheet(const EventSchedule& schedule, const SheetOptions& options,
+                      const RaceDay* day = nullptr);
 
 // Appends `text` escaped as HTML text or as an attribute's value in quotes.
 void AppendHtmlText(const std::string& text, std::string* out);

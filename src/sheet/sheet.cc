@@ -2,6 +2,7 @@
 // of the sheet; the sheet itself is written from the schedule by its writers.
 #include "sheet/sheet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "schedule/event_schedule.h"
 #include "sheet/csv_writer.h"
 #include "sheet/html_writer.h"
+#include "sheet/rider_sections.h"
 #include "sheet/sheet_platform.h"
 #include "version.h"
 
@@ -22,6 +24,7 @@ constexpr char kProgram[] = "rallyplan-sheet";
 constexpr char kUsage[] =
     "usage: rallyplan-sheet [--rows N] [--first-row 0|1] [--late MINUTES] [--min-gap KM]\n"
     "                       [--fuel-range KM] [--max-speed KPH] [--csv]\n"
+    "                       [--riders ROSTER.csv] [--per-row K]\n"
     "                       DOCUMENT [OUTPUT]\n";
 
 constexpr char kHelp[] =
@@ -42,6 +45,12 @@ constexpr char kHelp[] =
     "  --max-speed KPH    warn of an average speed above this (default 60; trail\n"
     "                     averages are 24 to 40 km/h)\n"
     "  --csv              write the schedule as CSV (RFC 4180, UTF-8) instead of HTML\n"
+    "  --riders ROSTER    the riders, from a CSV roster with the columns number,\n"
+    "                     name, grade and optionally row: a start list, a time card\n"
+    "                     per rider and the riders' numbers on the crew sheets, the\n"
+    "                     rows the roster needs if --rows asks for fewer; with\n"
+    "                     --csv, a record per rider and check instead\n"
+    "  --per-row K        riders to a row when the roster gives no rows (default 3)\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n";
 
@@ -58,6 +67,7 @@ constexpr NumberOption kNumberOptions[] = {
     {"--min-gap", [](SheetOptions* o) { return &o->limits.min_gap; }, 0, 1000},
     {"--fuel-range", [](SheetOptions* o) { return &o->limits.fuel_range; }, 1, 10000},
     {"--max-speed", [](SheetOptions* o) { return &o->limits.max_speed; }, 1, 1000},
+    {"--per-row", [](SheetOptions* o) { return &o->per_row; }, 1, kMostRows},
 };
 
 // Reads a plain decimal number within [low, high]; false for anything else.
@@ -96,6 +106,21 @@ SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options,
     }
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
+    if (name == "--riders") {
+      if (equals != std::string::npos) {
+        options->riders = arg.substr(equals + 1);
+      } else if (i + 1 < argc) {
+        options->riders = argv[++i];
+      } else {
+        *err = name + " needs a value";
+        return SheetCommand::kUsageError;
+      }
+      if (options->riders.empty()) {
+        *err = "--riders needs the name of a roster";
+        return SheetCommand::kUsageError;
+      }
+      continue;
+    }
     const NumberOption* option = nullptr;
     for (const NumberOption& candidate : kNumberOptions) {
       if (name == candidate.name) option = &candidate;
@@ -145,10 +170,26 @@ std::string SheetNameFor(const std::string& document, bool csv) {
   return document + extension;
 }
 
-bool SheetOf(const TiXmlDocument& document, const SheetOptions& options, std::string* out,
-             std::string* err) {
+bool SheetOf(const TiXmlDocument& document, const SheetOptions& given, std::string* out,
+             std::string* err, const std::vector<Rider>* riders) {
   EventSchedule schedule;
-  ComputeSchedule(document, options.limits, &schedule);
+  ComputeSchedule(document, given.limits, &schedule);
+  SheetOptions options = given;
+  RaceDay day;
+  if (riders) {
+    // The crews need sheets for every row a rider starts in.
+    options.rows = std::max(options.rows, LastRiderRow(*riders));
+    PlanRaceDay(schedule, *riders, options.per_row, &day);
+    // A line per rider and post up to the card's end, on the cards or in the CSV.
+    long long lines = 0;
+    for (const int end : day.card_ends) lines += end + 2;
+    if (lines > kMostDueTimes) {
+      *err = "the time cards of " + std::to_string(riders->size()) + " riders over " +
+             std::to_string(schedule.checks.size()) + " checks would hold " +
+             std::to_string(lines) + " due times, more than " + std::to_string(kMostDueTimes);
+      return false;
+    }
+  }
   if (options.rows >= 0 && !options.csv) {
     // Every post (the start and each check) has a due time for every row, on
     // its crew's sheet and on each row's card.
@@ -162,7 +203,11 @@ bool SheetOf(const TiXmlDocument& document, const SheetOptions& options, std::st
       return false;
     }
   }
-  *out = options.csv ? CsvSheet(schedule, options) : HtmlSheet(schedule, options);
+  if (riders) {
+    *out = options.csv ? RiderCsv(schedule, day) : HtmlSheet(schedule, options, &day);
+  } else {
+    *out = options.csv ? CsvSheet(schedule, options) : HtmlSheet(schedule, options);
+  }
   return true;
 }
 
@@ -177,7 +222,8 @@ bool WriteSheetBeside(const TiXmlDocument& document, std::string* sheet_name, st
   return SheetOf(document, SheetOptions(), &sheet, err) && ReplaceFileContents(*sheet_name, sheet, err);
 }
 
-bool MakeSheet(const SheetOptions& options, const std::string& output, std::string* err) {
+bool MakeSheet(const SheetOptions& options, const std::string& output, std::string* err,
+               const std::vector<Rider>* riders) {
   const std::string& name = options.document;
   if (output == name || SameFile(output, name)) {
     *err = "the sheet would be written over the document '" + name + "'";
@@ -195,7 +241,7 @@ bool MakeSheet(const SheetOptions& options, const std::string& output, std::stri
     return false;
   }
   std::string sheet;
-  if (!SheetOf(document, options, &sheet, err)) return false;
+  if (!SheetOf(document, options, &sheet, err, riders)) return false;
   if (!WriteOutputFile(output, sheet, &why)) {
     *err = "cannot write '" + output + "': " + why + "; any sheet there was left as it was";
     return false;
@@ -222,7 +268,14 @@ int RunSheet(int argc, char** argv) {
   }
   const std::string output =
       options.output.empty() ? SheetNameFor(options.document, options.csv) : options.output;
-  if (!MakeSheet(options, output, &err)) {
+  // A roster's fault is the caller's to mend, as a wrong option is: nothing is written.
+  std::vector<Rider> riders;
+  const RosterPlacement placement = {options.first_row, options.per_row, kMostRows};
+  if (!options.riders.empty() && !LoadRoster(options.riders, placement, &riders, &err)) {
+    fprintf(stderr, "%s: %s\n", kProgram, err.c_str());
+    return 2;
+  }
+  if (!MakeSheet(options, output, &err, options.riders.empty() ? nullptr : &riders)) {
     fprintf(stderr, "%s: %s\n", kProgram, err.c_str());
     return 1;
   }

@@ -6,7 +6,9 @@
 #include <tinyxml.h>
 
 #include <string>
+#include <vector>
 
+#include "sheet/roster.h"
 #include "sheet/sheet_options.h"
 
 enum class SheetCommand { kRun, kHelp, kVersion, kUsageError };
@@ -20,10 +22,12 @@ SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options,
 // place of its extension, or added when it has none.
 std::string SheetNameFor(const std::string& document, bool csv = false);
 
-// Puts the sheet of a loaded document in *out, HTML or CSV as options.csv says.
-// Returns false with the reason in *err when its row sections would be too large.
+// Puts the sheet of a loaded document in *out, HTML or CSV as options.csv says,
+// with the riders' sections when `riders` (in starting order) is not null.
+// Returns false with the reason in *err when its row sections or time cards
+// would be too large.
 bool SheetOf(const TiXmlDocument& document, const SheetOptions& options, std::string* out,
-             std::string* err);
+             std::string* err, const std::vector<Rider>* riders = nullptr);
 
 // Writes the route sheet of the saved document beside it, as rallyplan-sheet
 // with no options would, and puts its name in *sheet_name. Returns false with
@@ -34,7 +38,8 @@ bool WriteSheetBeside(const TiXmlDocument& document, std::string* sheet_name, st
 // Loads options.document as the wizard does, makes its sheet and writes it to
 // `output` through a temporary file, so a failure leaves an old sheet whole.
 // Returns false with the reason in *err; never writes over the document.
-bool MakeSheet(const SheetOptions& options, const std::string& output, std::string* err);
+bool MakeSheet(const SheetOptions& options, const std::string& output, std::string* err,
+               const std::vector<Rider>* riders = nullptr);
 
 // The program: rallyplan-sheet [options] DOCUMENT [OUTPUT].
 int RunSheet(int argc, char** argv);

@@ -13,6 +13,8 @@ struct SheetOptions {
   int late = 60;
   ScheduleLimits limits;
   bool csv = false;
+  std::string riders;  // the roster, when given
+  int per_row = 3;     // riders to a row when the roster gives no rows
   std::string document;
   std::string output;  // empty: beside the document
 };

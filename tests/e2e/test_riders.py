@@ -225,7 +225,7 @@ class RosterErrors(RiderTest):
                          (result.returncode, result.stderr.decode()))
         for args in (["--per-row", "0"], ["--per-row", "x"], ["--riders"]):
             with self.subTest(args=args):
-                result = self.sheet(*(args + ["night.xml"]))
+                result = self.sheet(*(["night.xml"] + args))
                 self.assertEqual(2, result.returncode)
                 self.assertIn(args[0], result.stderr.decode())
         self.assertFalse(os.path.exists(self.path("night.html")))
