@@ -18,6 +18,11 @@ A4_HEIGHT_PX = 1123
 PROBE = (b"<script>var w = document.documentElement.scrollWidth, wide = 0, wrapped = 0;"
          b"document.querySelectorAll('table, svg').forEach(function (t) {"
          b"  if (t.getBoundingClientRect().right > innerWidth) wide++; });"
+         # Nothing on a time card reaches past its cut line.
+         b"document.querySelectorAll('div.time-card').forEach(function (c) {"
+         b"  var edge = c.getBoundingClientRect().right;"
+         b"  c.querySelectorAll('*').forEach(function (e) {"
+         b"    if (e.getBoundingClientRect().right > edge + 1) wide++; }); });"
          b"document.querySelectorAll('.token, td.time, span.due').forEach(function (t) {"
          b"  if (t.getClientRects().length > 1 || t.scrollWidth > t.clientWidth + 1) wrapped++; });"
          b"document.documentElement.setAttribute('data-probe', w + ' ' + innerWidth + ' ' + wide + ' ' + wrapped);"
@@ -74,7 +79,8 @@ def check_layout(name, sheet, work):
 
 
 def check_print(name, sheet, title, output, work):
-    """Prints the sheet to PDF; every page must show the title and "Page n of m"."""
+    """Prints the sheet to PDF; every page must show the title and "Page n of m", and every time
+    card that begins on a page ends on it."""
     pdf = os.path.join(output, name + ".pdf")
     chromium(["--print-to-pdf=" + pdf, "--no-pdf-header-footer", "file://" + sheet], work)
     text = subprocess.run(["pdftotext", "-layout", pdf, "-"], stdout=subprocess.PIPE, timeout=120).stdout.decode()
@@ -83,11 +89,24 @@ def check_print(name, sheet, title, output, work):
                if title[:40] not in page.replace("\n", "") or ("Page %d of %d" % (n, len(pages))) not in page]
     # A page that goes on with the schedule repeats its header.
     missing += [n for n, page in enumerate(pages, 1) if "Forest tracks" in page and "km/h" not in page]
+    # A time card opens with its row and start time and closes with the late limit.
+    missing += [n for n, page in enumerate(pages, 1)
+                if len(re.findall(r"Row \d+ Start \d\d:\d\d", " ".join(page.split()))) != page.count("Late limit:")]
     subprocess.run(["pdftoppm", "-png", "-r", "60", pdf, os.path.join(output, name + "-page")], check=True, timeout=120)
     ok = bool(pages) and not missing
-    print("%s: %d printed page(s), title, page number and the schedule's header on every one: %s%s" % (
+    print("%s: %d printed page(s), title, page number and the schedule's header on every one, no card split: %s%s" % (
         name, len(pages), "ok" if ok else "FAILED", " (missing on %s)" % missing if missing else ""))
     return ok
+
+
+# Riders of the dozen-check event: names short and long, the grade that finishes at check 10
+# and one that no check finishes, so that cards of 11 and 13 lines meet on a page.
+RIDERS = "number;name;grade\r\n" + "".join(
+    "%d;%s;%s\r\n" % (n, name, "Grade 10" if n % 2 else "Open")
+    for n, name in enumerate(["Ann Smith", "\u00c9lodie \u0160imek-Carri\u00e8re", "\u041e\u043b\u0435\u0433 \u041f\u0435\u0442\u0440\u043e\u0432",
+                              "Bartholomew Featherstonehaugh-Cholmondeley", "Kim", "Lee", "Jos\u00e9 N\u00fa\u00f1ez",
+                              "Mo", "Priya Raghunathan", "Zed"] * 2, 1))
+LONG_RIDERS = "number,name,grade\r\n%s,%s,%s\r\n" % (("Unbreakable" * 3,) * 3)
 
 
 def main():
@@ -98,17 +117,26 @@ def main():
     try:
         documents = [("dozen-checks", make_event(12)[0], ["--rows", "30"], "Benchmark Enduro"),
                      ("sixty-checks", make_event(60)[0], [], "Benchmark Enduro"),
-                     ("long-words", LONG_WORDS.encode(), ["--rows", "3"], "Unbreakable")]
+                     ("long-words", LONG_WORDS.encode(), ["--rows", "3"], "Unbreakable"),
+                     ("riders", make_event(12)[0], ["--riders", "riders.csv"], "Benchmark Enduro"),
+                     ("long-riders", LONG_WORDS.encode(), ["--riders", "long-riders.csv"], "Unbreakable")]
+        for name, text in (("riders.csv", RIDERS), ("long-riders.csv", LONG_RIDERS)):
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(text.encode())
         for name, document, args, title in documents:
             xml = os.path.join(work, name + ".xml")
             with open(xml, "wb") as f:
                 f.write(document)
+            args = [os.path.join(work, a) if a.endswith(".csv") else a for a in args]
             sheet = os.path.join(output, name + ".html")
             subprocess.run([sheet_tool] + args + [xml, sheet], check=True, stdout=subprocess.DEVNULL, timeout=120)
             failures += not check_layout(name, sheet, work)
             failures += not check_print(name, sheet, title, output, work)
-            for part, selector in (("schedule", "table.checks"), ("chart", "svg.chart"),
-                                   ("crew-sheet", "section.crew + section.crew")):
+            parts = [("schedule", "table.checks"), ("chart", "svg.chart"),
+                     ("crew-sheet", "section.crew + section.crew")]
+            if "--riders" in args:
+                parts += [("time-cards", "section.time-cards"), ("start-list", "section.start-list")]
+            for part, selector in parts:
                 shown = os.path.join(work, "%s-%s.html" % (name, part))
                 with_script(sheet, SHOW % selector.encode(), shown)
                 chromium(["--screenshot=" + os.path.join(output, "%s-%s.png" % (name, part)),

@@ -166,7 +166,7 @@ void AppendTimeCards(const EventSchedule& schedule, const RaceDay& day, int late
         Text(rider.grade, out);
         *out += "</span>";
       }
-      *out += "</td>\n<td class=\"number token\">";
+      *out += "</td>\n<td class=\"number\">";
       if (post.ride_minutes >= 0) *out += DurationText(post.ride_minutes);
       *out += "</td>\n<td class=\"time\">" + ClockText(DueClock(post.opens, rider.row)) +
               "</td>\n<td class=\"box\"></td>\n<td class=\"box\"></td>\n</tr>\n";
