@@ -59,11 +59,11 @@ def make_event(checks):
     return ("\r\n".join(out) + "\r\n").encode(), ("".join(a + "\n" for a in answers)).encode()
 
 
-def make_roster(riders, checks):
+def make_roster(riders, checks, grades=None):
     """Returns the bytes of a roster of `riders` riders for the event of `checks` checks:
-    their grades in turn over the grades the event finishes (one at every tenth check),
-    names with accents, the rows left to --per-row."""
-    grades = ["Grade %d" % i for i in range(10, checks + 1, 10)] or ["Grade 10"]
+    their grades in turn over `grades`, by default those the event finishes (one at every
+    tenth check), names with accents, the rows left to --per-row."""
+    grades = grades or ["Grade %d" % i for i in range(10, checks + 1, 10)] or ["Grade 10"]
     lines = ["number,name,grade"]
     for n in range(1, riders + 1):
         lines.append("%d,Rider %d \u00c9lodie \u0160imek,%s" % (n, n, grades[n % len(grades)]))

@@ -1,18 +1,27 @@
 """Times rallyplan-sheet on events of 10 to 10,000 checks, without and with --rows 5 and as
 CSV, against the wizard's own run on the same 10,000-check document (input ended at once,
 and answers piped). Checks that the sheet's cost grows in proportion to the checks and that
-the 10,000-check sheet with --rows 5 takes no longer than the wizard's run with input ended."""
+the 10,000-check sheet with --rows 5 takes no longer than the wizard's run with input ended.
+Then the riders' sheet (--riders): 1,000 riders on a 100-check event, which may take at most
+three times the plain sheet of 10,000 checks, and its cost per rider and check as riders and
+as checks grow."""
 import os
 import shutil
 import statistics
 import sys
 import tempfile
 
+from make_event import make_roster
 from measure import quiet_environment, run_once, write_event
 
 SIZES = [10, 100, 1000, 10000]
 REPETITIONS = 3
 KINDS = [("plain", []), ("rows 5", ["--rows", "5"]), ("csv", ["--csv"])]
+# Riders on a 100-check event, three to a row, their grades those the event finishes.
+RIDERS, RIDER_CHECKS = 1000, 100
+# (riders, checks) with --per-row 5 and a grade no check finishes, so that every card runs to
+# the last check: the cost of more riders and of more checks, per rider and check.
+LINEAR = [(500, 100), (2000, 100), (2000, 25)]
 
 
 def timed(argv, cwd, env, stdin_path=os.devnull, before=None):
@@ -39,6 +48,7 @@ def main():
             write_event(checks, original, answers_path)
             rows[checks] = {name: timed([sheet] + args + [original, os.path.join(work, "out")], work, env)
                             for name, args in KINDS}
+        riders = measure_riders(sheet, work, env)
         target = os.path.join(work, "run.xml")
         largest = os.path.join(work, "event-%d.xml" % SIZES[-1])
 
@@ -51,9 +61,62 @@ def main():
 
         wizard_piped = timed([wizard, target], work, env, answers_path, fresh_start)
         wizard_ended = timed([wizard, target], work, env, os.devnull, fresh_copy)
-        return report(rows, wizard_piped, wizard_ended)
+        return report(rows, wizard_piped, wizard_ended) | report_riders(rows, riders)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def measure_riders(sheet, work, env):
+    """Returns {(riders, checks, kind): (seconds, peak kilobytes)} of the riders' sheets."""
+    def event(checks):
+        path = os.path.join(work, "event-%d.xml" % checks)
+        if not os.path.exists(path):
+            write_event(checks, path, os.path.join(work, "answers-%d.txt" % checks))
+        return path
+
+    def roster(name, data):
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    out = os.path.join(work, "out")
+    times = {}
+    named = roster("riders.csv", make_roster(RIDERS, RIDER_CHECKS))
+    for kind, args in (("html", []), ("csv", ["--csv"])):
+        times[(RIDERS, RIDER_CHECKS, kind)] = timed(
+            [sheet, "--riders", named] + args + [event(RIDER_CHECKS), out], work, env)
+    for riders, checks in LINEAR:
+        named = roster("open-%d.csv" % riders, make_roster(riders, checks, ["Open"]))
+        times[(riders, checks, "linear")] = timed(
+            [sheet, "--per-row", "5", "--riders", named, event(checks), out], work, env)
+    return times
+
+
+def report_riders(rows, riders):
+    print("\nrallyplan-sheet --riders, median of %d runs:" % REPETITIONS)
+    for (count, checks, kind), (seconds, peak) in sorted(riders.items()):
+        print("  %5d riders, %4d checks, %-6s %7.3f s %6.1f MiB  %5.2f us per rider and check"
+              % (count, checks, kind, seconds, peak / 1024.0, seconds / (count * (checks + 1)) * 1e6))
+    failed = False
+    print("\nBars:")
+    plain = rows[10000]["plain"][0]
+    for kind in ("html", "csv"):
+        seconds = riders[(RIDERS, RIDER_CHECKS, kind)][0]
+        ok = seconds <= 3 * plain
+        failed |= not ok
+        print("  %d riders on %d checks (%s, %.3f s) within 3 times the plain 10,000-check sheet (%.3f s): "
+              "%.2f times  %s" % (RIDERS, RIDER_CHECKS, kind, seconds, plain, seconds / plain, "ok" if ok else "FAILED"))
+    (r0, c0), (r1, _), (_, c2) = LINEAR
+    by_riders = (riders[(r1, c0, "linear")][0] - riders[(r0, c0, "linear")][0]) / ((r1 - r0) * (c0 + 1))
+    by_checks = (riders[(r1, c0, "linear")][0] - riders[(r1, c2, "linear")][0]) / (r1 * (c0 - c2))
+    ratio = max(by_riders, by_checks) / min(by_riders, by_checks)
+    ok = ratio <= 1.5
+    failed |= not ok
+    print("  marginal cost per rider and check, riders %d to %d (%.2f us) and checks %d to %d (%.2f us), "
+          "within 1.5 times of each other: %.2f  %s"
+          % (r0, r1, by_riders * 1e6, c2, c0, by_checks * 1e6, ratio, "ok" if ok else "FAILED"))
+    return 1 if failed else 0
 
 
 def report(rows, wizard_piped, wizard_ended):
