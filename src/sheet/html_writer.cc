@@ -362,8 +362,14 @@ void CrewSheet(const Post& post, int check, const SheetOptions& options, const R
   const std::vector<std::string> numbers =
       day ? NumbersDue(*day, check, options.first_row, options.rows) : std::vector<std::string>();
   const int columns = day ? kRiderColumns : kDueColumns;
-  page->Raw(day ? "<table class=\"due-times riders\">\n<thead><tr>\n"
-                : "<table class=\"due-times\">\n<thead><tr>\n");
+  page->Raw(day ? "<table class=\"due-times riders\">\n" : "<table class=\"due-times\">\n");
+  // With riders, the numbers take the room: a row of three holds about 20 characters.
+  if (day) {
+    Columns({"width: 6%", "width: 8%", "width: 19.3%", "width: 6%", "width: 8%", "width: 19.3%",
+             "width: 6%", "width: 8%", "width: 19.4%"},
+            page);
+  }
+  page->Raw("<thead><tr>\n");
   for (int i = 0; i < columns; ++i) {
     page->Raw(day ? "<th>Row</th>\n<th>Due</th>\n<th class=\"riders\">Riders</th>\n"
                   : "<th>Row</th>\n<th>Due</th>\n");
