@@ -12,6 +12,15 @@
 
 namespace {
 
+// The lines that tell what a re-planning run did before check N.
+constexpr char kKept[] = "Kept as stored: the header";
+constexpr char kNewCheck[] = " is new. ";
+constexpr char kDeletedCheck[] = " is deleted";
+constexpr char kJoinedLeg[] = ", its ";
+constexpr char kJoinedLegNow[] = " km added to the next leg, now ";
+constexpr char kBeyondTheLeg[] = " The new check lies beyond the old leg of ";
+constexpr char kBeyondTheLegEnd[] = " km: the next check's distance stays.";
+
 // Returns check `number` of `checks`, 0 being the start, found as the walk finds
 // them; null when there is none.
 TiXmlElement* NthCheck(TiXmlHandle checks, int number) {
@@ -50,7 +59,7 @@ std::string Checks(int count) {
 // Returns the sentence that says what the quiet walk kept before check `number`.
 std::string KeptBefore(int number) {
   const int last = number - 1;
-  std::string kept = "Kept as stored: the header";
+  std::string kept = kKept;
   if (last == 0) return kept + " and the start.";
   kept += ", the start and ";
   if (last == 1) return kept + "check 1.";
@@ -71,8 +80,7 @@ void SplitLeg(CheckLoopState* state, int km) {
     const long long rest = static_cast<long long>(leg) - km;
     SetText(distance, std::to_string(rest > INT_MAX ? INT_MAX : rest));
   } else {
-    PrintLine({" The new check lies beyond the old leg of ", std::to_string(leg),
-               " km: the next check's distance stays."});
+    PrintLine({kBeyondTheLeg, std::to_string(leg), kBeyondTheLegEnd});
   }
 }
 
@@ -162,7 +170,7 @@ std::string BeginReplan(TiXmlHandle checks, const Replan& replan) {
       } else {
         checks.ToNode()->InsertAfterChild(NthCheck(checks, n - 1), empty);
       }
-      line = " Check " + std::to_string(n) + " is new. " + KeptBefore(n);
+      line = " " + (kCheckLabel + std::to_string(n)) + kNewCheck + KeptBefore(n);
       break;
     }
     case Replan::kDelete: {
@@ -170,13 +178,12 @@ std::string BeginReplan(TiXmlHandle checks, const Replan& replan) {
       TiXmlElement* next = gone->NextSiblingElement(kCheck);
       TiXmlElement* gone_distance = StoredChild(gone, kDistance);
       TiXmlElement* next_distance = StoredChild(next, kDistance);
-      line = " Check " + std::to_string(n) + " is deleted";
+      line = " " + (kCheckLabel + std::to_string(n)) + kDeletedCheck;
       if (gone_distance && next_distance) {
         const int km = DistanceIn(gone_distance);
         const int joined = AddSaturated(DistanceIn(next_distance), km);
         SetText(next_distance, std::to_string(joined));
-        line += ", its " + std::to_string(km) + " km added to the next leg, now " +
-                std::to_string(joined) + " km";
+        line += kJoinedLeg + std::to_string(km) + kJoinedLegNow + std::to_string(joined) + " km";
       }
       checks.ToNode()->RemoveChild(gone);
       line += ". " + KeptBefore(n);
