@@ -32,6 +32,9 @@ FIRST_QUESTION_BAR = 0.020  # seconds
 # A piped run answers every question: reading and writing its lines, never the
 # console's calls for each one, is all it may add to the run with input ended.
 PIPED_TIME_BAR = 2.0
+# A run begun at the last check walks every check before it quietly: it may add
+# the load before the lock and nothing that grows faster than the event.
+REPLANNED_TIME_BAR = 1.5
 # Figures of the same 10,000-check run before the wizard was made leaner, in ms.
 EARLIER = {"rallyplan": 349, "floor": 241, "xmllint": 178}
 
@@ -133,6 +136,8 @@ def main():
 
             runs += [(checks, "ended", [binary, target], os.devnull, fresh_copy, original),
                      (checks, "piped", [binary, target], answers_path, fresh_start, original),
+                     (checks, "replanned", [binary, "--check", str(checks), target], os.devnull,
+                      fresh_copy, original),
                      (checks, "xmllint", ["xmllint", "--format", original], os.devnull, None, None),
                      (checks, "floor", [floor_binary, original, os.path.join(work, "floor.xml")],
                       os.devnull, None, None)]
@@ -267,6 +272,7 @@ def check_bars(rows):
     failed = False
     print("\nBars:")
     for key, label in (("ended", "run, input ended"), ("piped", "run, answers piped"),
+                       ("replanned", "run from the last check"),
                        ("BM_LoadAndSave", "load+save"), ("BM_WizardInputEnded", "wizard in-process")):
         low, high = marginal(rows, key, 100, 1000), marginal(rows, key, 1000, 10000)
         ok = high <= 1.5 * low
@@ -279,6 +285,11 @@ def check_bars(rows):
     failed |= not ok
     print("  run of 10,000 checks with every answer piped at most %.1f times the run with input "
           "ended: %.2f  %s" % (PIPED_TIME_BAR, ratio, "ok" if ok else "FAILED"))
+    ratio = large["replanned"][0] / large["ended"][0]
+    ok = ratio <= REPLANNED_TIME_BAR
+    failed |= not ok
+    print("  run of 10,000 checks begun at the last one (--check 10000) at most %.1f times the "
+          "run with input ended: %.2f  %s" % (REPLANNED_TIME_BAR, ratio, "ok" if ok else "FAILED"))
     for key, label in (("ended", "input ended"), ("piped", "answers piped")):
         ratio = large[key][1] * 1024.0 / large["size"]
         ok = ratio < 25
