@@ -109,10 +109,15 @@ quietly build-windows/build.log tools/build-windows.sh build-windows
 export WINEPREFIX="$here/build-windows/wineprefix" WINEDEBUG=-all
 rm -rf "$WINEPREFIX"
 # Make the prefix once, before the tests start Wine side by side, and let the
-# processes that set it up end first.
+# processes that set it up end first. Then one server for the whole run, rather
+# than one that quits whenever no test happens to be running and starts again,
+# and its background processes started here, where their output goes to the log:
+# started by a test, they would hold its output open after it ended.
 quietly build-windows/build.log wine build-windows/rallyplan_test.exe --gtest_list_tests
 quietly build-windows/build.log timeout 120 wineserver -w
+trap 'rm -rf "$corpus"; wineserver -k 2>/dev/null || true' EXIT
+wineserver -p
+quietly build-windows/build.log wine build-windows/rallyplan_test.exe --gtest_list_tests
 run_tests windows build-windows
-wineserver -k || true
 
 echo "All tests passed in $((SECONDS - started)) s."
