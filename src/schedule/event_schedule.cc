@@ -2,6 +2,7 @@
 // wizard's own arithmetic, and the findings of that walk.
 #include "schedule/event_schedule.h"
 
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,6 +16,13 @@ namespace {
 using Element = const TiXmlElement*;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool HasText(const std::string& text) {
+  for (char c : text) {
+    if (!IsBlank(c)) return true;
+  }
+  return false;
+}
 
 Element Child(Element parent, const char* name) {
   return parent ? parent->FirstChildElement(name) : nullptr;
@@ -30,41 +38,81 @@ std::string LabelAt(Element check, long long place) {
   return number.empty() ? kCheckLabel + std::to_string(place) : number;
 }
 
-// Reads what the sheet shows of a check: the first element of each name, and
-// the lists whole.
-void ReadCheck(Element check, ScheduleCheck* c) {
+// The event's lists, and what its checks use of them, by normalised name.
+struct Index {
+  std::unordered_set<std::string> fuel_dumps, tts_listed, fuels_used, tts_used;
+};
+
+// Whether an element's name is `literal`, told by its length first.
+template <size_t N>
+bool Is(const std::string& name, const char (&literal)[N]) {
+  return name.size() == N - 1 && memcmp(name.data(), literal, N - 1) == 0;
+}
+
+// Makes *out the element's stored value, in place.
+void AssignStored(Element element, std::string* out) {
+  const char* text = element->GetText();
+  if (text) {
+    out->assign(text);
+  } else {
+    out->clear();
+  }
+}
+
+// What a check holds that the schedule reads but does not show as it is.
+struct CheckParts {
+  std::string number, open;
+};
+
+// Reads what the sheet shows of a check in one pass over its children: the
+// first element of each name, and the lists whole; notes the fuel dumps and TTs
+// it uses in the index.
+void ReadCheck(Element check, ScheduleCheck* c, CheckParts* parts, Index* index) {
+  bool has_location = false, has_fuel = false, has_general = false, has_number = false, has_open = false;
   for (Element e = check->FirstChildElement(); e; e = e->NextSiblingElement()) {
     const std::string& name = e->ValueStr();
-    if (name == kDistance && !c->has_distance) {
+    if (Is(name, kDistance)) {
+      if (!c->has_distance) AssignStored(e, &c->distance_text);
       c->has_distance = true;
-      c->distance_text = StoredValue(e);
-    } else if (name == kAverage && !c->has_average) {
+    } else if (Is(name, kAverage)) {
+      if (!c->has_average) AssignStored(e, &c->average_text);
       c->has_average = true;
-      c->average_text = StoredValue(e);
-    } else if (name == kTime && !c->has_time) {
+    } else if (Is(name, kTime)) {
+      if (!c->has_time) AssignStored(e, &c->time_text);
       c->has_time = true;
-      c->time_text = StoredValue(e);
-    } else if (name == kLocation && c->location.empty()) {
-      c->location = StoredValue(e);
-    } else if (name == kFuel) {
-      if (c->fuel.empty()) c->fuel = StoredValue(e);
+    } else if (Is(name, kNumber)) {
+      if (!has_number) AssignStored(e, &parts->number);
+      has_number = true;
+    } else if (Is(name, kOpen)) {
+      if (!has_open) AssignStored(e, &parts->open);
+      has_open = true;
+    } else if (Is(name, kLocation)) {
+      if (!has_location) AssignStored(e, &c->location);
+      has_location = true;
+    } else if (Is(name, kFuel)) {
+      const std::string fuel = StoredValue(e);
+      if (!has_fuel) c->fuel = fuel;
+      has_fuel = true;
+      index->fuels_used.insert(Normalized(fuel));
       const char* position = e->Attribute(kPosition);
       if (position && !c->has_position) {
         c->has_position = true;
         c->position = position;
       }
-    } else if (name == kFinish) {
+    } else if (Is(name, kFinish)) {
       c->has_finish = true;
       Element grade = e->FirstChildElement(kGrade);
-      if (grade && c->grade.empty()) c->grade = StoredValue(grade);
-    } else if (name == kDescription) {
+      if (grade && c->grade.empty()) AssignStored(grade, &c->grade);
+    } else if (Is(name, kDescription)) {
       for (Element item = e->FirstChildElement(); item; item = item->NextSiblingElement()) {
         const std::string& part = item->ValueStr();
-        if (part == kGeneral && c->general.empty()) {
-          c->general = StoredValue(item);
-        } else if (part == kTt) {
+        if (Is(part, kGeneral)) {
+          if (!has_general) AssignStored(item, &c->general);
+          has_general = true;
+        } else if (Is(part, kTt)) {
           c->tts.push_back(StoredValue(item));
-        } else if (part == kWarning) {
+          index->tts_used.insert(Normalized(c->tts.back()));
+        } else if (Is(part, kWarning)) {
           c->notes.push_back(StoredValue(item));
         }
       }
@@ -72,12 +120,16 @@ void ReadCheck(Element check, ScheduleCheck* c) {
   }
 }
 
-// The event's lists, and what its checks use of them, by normalised name.
-struct Index {
-  std::unordered_set<std::string> fuel_dumps, tts_listed, fuels_used, tts_used;
-};
-
 void ReadLists(Element root, EventSchedule* schedule, Index* index) {
+  size_t fuel_dumps = 0, tt_entries = 0;
+  for (Element e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    fuel_dumps += e->ValueStr() == kFuelLocation;
+    tt_entries += e->ValueStr() == kTtLocation;
+  }
+  schedule->fuel_dumps.reserve(fuel_dumps);
+  schedule->tts.reserve(tt_entries);
+  index->fuel_dumps.reserve(fuel_dumps);
+  index->tts_listed.reserve(tt_entries);
   Element header = Child(root, kHeader);
   schedule->title = ChildValue(header, kTitle);
   schedule->date = ChildValue(header, kDate);
@@ -148,9 +200,10 @@ struct Walk {
   long long clock_on = 0;
   int total_distance = 0, total_minutes = 0, since_fuel = 0;
   std::string fuel_from, previous;  // labels; "" for the start
-  // The first check each grade finishes at: its element and its check's label.
-  std::unordered_map<std::string, std::pair<Element, std::string>> first_grade;
 };
+
+// The first check each grade finishes at: its element and its check's label.
+using FirstGrades = std::unordered_map<std::string, std::pair<Element, std::string>>;
 
 void Add(EventSchedule* schedule, int check, WarningKind kind, const std::string& text = "",
          long long a = 0, long long b = 0, long long c = 0) {
@@ -161,25 +214,30 @@ void Add(EventSchedule* schedule, int check, WarningKind kind, const std::string
 
 void CheckWarnings(Element check, const ScheduleLimits& limits, const Index& index,
                    const Walk& before, int stored_clock, bool has_stored, bool is_last,
-                   Walk* walk, EventSchedule* schedule) {
+                   FirstGrades* first_grades, EventSchedule* schedule) {
   const int at = static_cast<int>(schedule->checks.size()) - 1;
   const ScheduleCheck& c = schedule->checks.back();
-  const std::string distance = Normalized(c.distance_text);
-  if (c.has_distance && distance != std::to_string(c.distance)) {
-    Add(schedule, at, WarningKind::kDistanceReadAs, distance, c.distance);
+  // A number stored as the schedule reads it needs no second look.
+  const std::string distance_read = std::to_string(c.distance);
+  if (c.has_distance && c.distance_text != distance_read) {
+    const std::string distance = Normalized(c.distance_text);
+    if (distance != distance_read) Add(schedule, at, WarningKind::kDistanceReadAs, distance, c.distance);
   }
-  const std::string average = Normalized(c.average_text);
-  if (c.has_average && average != std::to_string(c.speed)) {
-    Add(schedule, at, WarningKind::kSpeedReadAs, average, c.speed);
+  const std::string speed_read = std::to_string(c.speed);
+  if (c.has_average && c.average_text != speed_read) {
+    const std::string average = Normalized(c.average_text);
+    if (average != speed_read) Add(schedule, at, WarningKind::kSpeedReadAs, average, c.speed);
   }
   if (c.speed <= 0) {
     Add(schedule, at, WarningKind::kNoRideTime, "", c.speed);
   } else if (c.speed > limits.max_speed) {
     Add(schedule, at, WarningKind::kSpeedAbove, "", c.speed, limits.max_speed);
   }
-  const std::string time = Normalized(c.time_text);
-  if (c.has_time && (NumberIn(time) != c.ride_minutes || time != std::to_string(NumberIn(time)))) {
-    Add(schedule, at, WarningKind::kRideTimeStored, time, c.ride_minutes, c.distance, c.speed);
+  if (c.has_time && c.time_text != std::to_string(c.ride_minutes)) {
+    const std::string time = Normalized(c.time_text);
+    if (NumberIn(time) != c.ride_minutes || time != std::to_string(NumberIn(time))) {
+      Add(schedule, at, WarningKind::kRideTimeStored, time, c.ride_minutes, c.distance, c.speed);
+    }
   }
   if (c.distance < limits.min_gap) {
     Add(schedule, at, WarningKind::kTooClose, "", c.distance, limits.min_gap);
@@ -213,7 +271,7 @@ void CheckWarnings(Element check, const ScheduleLimits& limits, const Index& ind
          grade = grade->NextSiblingElement(kGrade)) {
       const std::string name = Normalized(StoredValue(grade));
       if (name.empty()) continue;
-      const auto first = walk->first_grade.emplace(name, std::make_pair(grade, c.label)).first;
+      const auto first = first_grades->emplace(name, std::make_pair(grade, c.label)).first;
       if (first->second.first != grade) {
         Add(schedule, at, WarningKind::kGradeTwice, name);
         schedule->warnings.back().other = first->second.second;
@@ -233,12 +291,14 @@ void CheckWarnings(Element check, const ScheduleLimits& limits, const Index& ind
 
 // Adds the check at `place` after the start and moves the walk on.
 void WalkCheck(Element check, long long place, bool is_last, const ScheduleLimits& limits,
-               const Index& index, Walk* walk, EventSchedule* schedule) {
+               Index* index, Walk* walk, FirstGrades* first_grades, EventSchedule* schedule) {
   const Walk before = *walk;
   schedule->checks.emplace_back();
   ScheduleCheck& c = schedule->checks.back();
-  ReadCheck(check, &c);
-  c.label = LabelAt(check, place);
+  CheckParts parts;
+  ReadCheck(check, &c, &parts, index);
+  const std::string number = Normalized(parts.number);
+  c.label = number.empty() ? kCheckLabel + std::to_string(place) : number;
   const size_t prefix = sizeof kCheckLabel - 1;
   c.short_label = c.label.compare(0, prefix, kCheckLabel) == 0 ? c.label.substr(prefix) : c.label;
   c.distance = NumberIn(c.distance_text);
@@ -250,7 +310,7 @@ void WalkCheck(Element check, long long place, bool is_last, const ScheduleLimit
   c.total_minutes = AddSaturated(before.total_minutes, c.ride_minutes);
   c.opens = AdvanceClock(before.clock, c.ride_minutes);
   c.opens_on = before.clock_on + c.ride_minutes;
-  c.fuel_here = !Normalized(c.fuel).empty();
+  c.fuel_here = HasText(c.fuel);
   c.since_fuel = AddSaturated(before.since_fuel, c.distance);
   c.fuel_from = before.fuel_from;
 
@@ -266,20 +326,18 @@ void WalkCheck(Element check, long long place, bool is_last, const ScheduleLimit
   }
 
   int stored_clock = 0;
-  const bool has_stored = ReadClock(ChildValue(check, kOpen).c_str(), &stored_clock);
-  CheckWarnings(check, limits, index, before, stored_clock, has_stored, is_last, walk, schedule);
+  const bool has_stored = ReadClock(parts.open.c_str(), &stored_clock);
+  CheckWarnings(check, limits, *index, before, stored_clock, has_stored, is_last, first_grades, schedule);
 }
 
-// The fuel dumps and TTs the checks use, for the lists' entries that no check uses.
-void IndexUse(Element start, Index* index) {
-  for (Element check = start; check; check = check->NextSiblingElement(kCheck)) {
-    for (Element fuel = check->FirstChildElement(kFuel); fuel; fuel = fuel->NextSiblingElement(kFuel)) {
-      index->fuels_used.insert(Normalized(StoredValue(fuel)));
-    }
-    for (Element d = check->FirstChildElement(kDescription); d; d = d->NextSiblingElement(kDescription)) {
-      for (Element tt = d->FirstChildElement(kTt); tt; tt = tt->NextSiblingElement(kTt)) {
-        index->tts_used.insert(Normalized(StoredValue(tt)));
-      }
+// The fuel dumps and TTs the start uses, which the lists' entries may name too.
+void IndexStart(Element start, Index* index) {
+  for (Element fuel = start->FirstChildElement(kFuel); fuel; fuel = fuel->NextSiblingElement(kFuel)) {
+    index->fuels_used.insert(Normalized(StoredValue(fuel)));
+  }
+  for (Element d = start->FirstChildElement(kDescription); d; d = d->NextSiblingElement(kDescription)) {
+    for (Element tt = d->FirstChildElement(kTt); tt; tt = tt->NextSiblingElement(kTt)) {
+      index->tts_used.insert(Normalized(StoredValue(tt)));
     }
   }
 }
@@ -313,18 +371,26 @@ void ComputeSchedule(const TiXmlDocument& document, const ScheduleLimits& limits
     UnusedWarnings(index, schedule);
     return;
   }
-  IndexUse(start, &index);
+  IndexStart(start, &index);
+  size_t count = 0;
+  for (Element check = start->NextSiblingElement(kCheck); check; check = check->NextSiblingElement(kCheck)) {
+    ++count;
+  }
+  schedule->checks.reserve(count);
+  index.tts_used.reserve(index.tts_listed.size() + count);
+  index.fuels_used.reserve(index.fuel_dumps.size() + count);
   Walk walk;
   walk.clock = schedule->key;
   walk.clock_on = schedule->key;
+  FirstGrades first_grades;
   Element grade = Child(Child(start, kFinish), kGrade);
   if (grade && !Normalized(StoredValue(grade)).empty()) {
-    walk.first_grade.emplace(Normalized(StoredValue(grade)), std::make_pair(grade, LabelAt(start, 0)));
+    first_grades.emplace(Normalized(StoredValue(grade)), std::make_pair(grade, LabelAt(start, 0)));
   }
   long long place = 1;
   for (Element check = start->NextSiblingElement(kCheck); check; ++place) {
     Element next = check->NextSiblingElement(kCheck);
-    WalkCheck(check, place, next == nullptr, limits, index, &walk, schedule);
+    WalkCheck(check, place, next == nullptr, limits, &index, &walk, &first_grades, schedule);
     check = next;
   }
   UnusedWarnings(index, schedule);
@@ -345,6 +411,13 @@ bool ReadEventSchedule(const std::string& name, const ScheduleLimits& limits,
 }
 
 std::string Normalized(const std::string& text) {
+  // Most texts are already so: no blank at either end, no run of them, no tab or line end.
+  bool plain = text.empty() || (text.front() != ' ' && text.back() != ' ');
+  for (size_t i = 0; plain && i < text.size(); ++i) {
+    const char c = text[i];
+    plain = c != '\t' && c != '\n' && c != '\r' && !(c == ' ' && text[i + 1] == ' ');
+  }
+  if (plain) return text;
   std::string out;
   bool gap = false;
   for (char c : text) {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -45,13 +44,23 @@ struct Page {
     out += name;
     out += '>';
   }
+  // Text between two pieces of markup given whole: `open` and `close`.
+  void Between(const char* open, const std::string& text, const char* close) {
+    out += open;
+    Text(text);
+    out += close;
+  }
+
   // A whole element of text, with a class when `cls` is not null, on its own line.
   void Line(const char* name, const char* cls, const std::string& text) {
+    out += '<';
+    out += name;
     if (cls) {
-      Open(name, {{"class", cls}});
-    } else {
-      Open(name);
+      out += " class=\"";
+      out += cls;
+      out += '"';
     }
+    out += '>';
     Text(text);
     Close(name);
     out += '\n';
@@ -74,16 +83,37 @@ std::string CssString(const std::string& text) {
   return out;
 }
 
-// A coordinate of the chart to a tenth, without a needless ".0".
-std::string Coordinate(double value) {
-  const double tenths = std::round(value * 10);
+// Appends a coordinate of the chart to a tenth, without a needless ".0".
+void AppendCoordinate(double value, std::string* out) {
+  const double rounded = std::round(value * 10);
   char text[48];
-  if (std::fmod(tenths, 10) == 0) {
-    snprintf(text, sizeof text, "%.0f", tenths / 10);
-  } else {
-    snprintf(text, sizeof text, "%.1f", tenths / 10);
+  // Far beyond the picture, where a typo's distance puts a point, a tenth is no matter.
+  if (!(std::fabs(rounded) < 1e17)) {
+    snprintf(text, sizeof text, "%.0f", rounded / 10);
+    *out += text;
+    return;
   }
-  return std::string(strcmp(text, "-0") == 0 ? "0" : text);
+  const long long tenths = static_cast<long long>(rounded);
+  unsigned long long whole = static_cast<unsigned long long>(tenths < 0 ? -tenths : tenths);
+  char* const end = text + sizeof text;
+  char* p = end;
+  if (whole % 10 != 0) {
+    *--p = static_cast<char>('0' + whole % 10);
+    *--p = '.';
+  }
+  whole /= 10;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (tenths < 0) *--p = '-';
+  out->append(p, static_cast<size_t>(end - p));
+}
+
+std::string Coordinate(double value) {
+  std::string text;
+  AppendCoordinate(value, &text);
+  return text;
 }
 
 std::string Closes(const SheetOptions& options, int opens) {
@@ -157,38 +187,45 @@ void FuelCell(const ScheduleCheck& c, Page* page) {
   page->Raw("</td>\n");
 }
 
+// The cells of the schedule, thousands of them: their tags given whole.
+constexpr char kTd[] = "<td>";
+constexpr char kTdNumber[] = "<td class=\"number\">";
+constexpr char kTdTime[] = "<td class=\"time\">";
+constexpr char kTdEnd[] = "</td>\n";
+
 void ScheduleRow(const ScheduleCheck& c, const SheetOptions& options, Page* page) {
   const std::string ride = DurationText(c.total_minutes);
+  const std::string total = std::to_string(c.total_distance);
   page->Raw(c.has_finish ? "<tr class=\"finish\">\n" : "<tr>\n");
-  page->Line("td", nullptr, c.short_label);
-  page->Raw("<td>");
-  page->Text(c.location);
-  if (HasText(c.general)) {
-    page->Raw("<br>");
-    page->Line("span", "small", c.general);
-  }
-  page->Raw("</td>\n");
-  page->Line("td", "number", c.distance_text);
-  page->Line("td", "number", std::to_string(c.total_distance));
-  page->Line("td", "number", c.average_text);
-  page->Line("td", "number", c.time_text);
-  page->Line("td", "number", ride);
-  page->Line("td", "time", ClockText(c.opens));
-  if (WithRows(options)) page->Line("td", "time", Closes(options, c.opens));
+  page->Between(kTd, c.short_label, kTdEnd);
+  page->Between(kTd, c.location, "");
+  if (HasText(c.general)) page->Between("<br><span class=\"small\">", c.general, "</span>\n");
+  page->Raw(kTdEnd);
+  page->Between(kTdNumber, c.distance_text, kTdEnd);
+  page->Between(kTdNumber, total, kTdEnd);
+  page->Between(kTdNumber, c.average_text, kTdEnd);
+  page->Between(kTdNumber, c.time_text, kTdEnd);
+  page->Between(kTdNumber, ride, kTdEnd);
+  page->Between(kTdTime, ClockText(c.opens), kTdEnd);
+  if (WithRows(options)) page->Between(kTdTime, Closes(options, c.opens), kTdEnd);
   FuelCell(c, page);
-  page->Line("td", nullptr, Joined(c.tts, ", "));
-  page->Raw("<td>");
+  page->Raw(kTd);
+  for (size_t k = 0; k < c.tts.size(); ++k) {
+    if (k > 0) page->Raw(", ");
+    page->Text(c.tts[k]);
+  }
+  page->Raw(kTdEnd);
+  page->Raw(kTd);
   for (size_t k = 0; k < c.notes.size(); ++k) {
     if (k > 0) page->Raw("<br>");
     page->Text(c.notes[k]);
   }
   page->Raw("</td>\n<td>");
   if (c.has_finish) {
-    page->Text(c.grade + " finish: ");
-    page->Raw("<span class=\"token\">");
-    page->Text("ride " + ride);
-    page->Raw("</span>");
-    page->Text(", " + std::to_string(c.total_distance) + " km");
+    page->Text(c.grade);
+    page->Between(" finish: <span class=\"token\">ride ", ride, "</span>, ");
+    page->Text(total);
+    page->Raw(" km");
   }
   page->Raw("</td>\n</tr>\n");
 }
@@ -278,12 +315,20 @@ void Chart(const EventSchedule& s, Page* page) {
   page->Raw("</circle>");
   const size_t label_every = (s.checks.size() + 39) / 40;
   double ax = x(s.key), ay = y(0);
+  std::string& out = page->out;
   for (size_t k = 0; k < s.checks.size(); ++k) {
     const ScheduleCheck& c = s.checks[k];
     const double bx = x(static_cast<double>(c.opens_on)), by = y(c.total_distance);
-    page->Open("line", {{"x1", Coordinate(ax)}, {"y1", Coordinate(ay)}, {"x2", Coordinate(bx)},
-                        {"y2", Coordinate(by)}, {"stroke", "#000"}, {"stroke-width", "1"}});
-    page->Raw("</line>");
+    // A leg and a point per check, thousands of them: written piece by piece.
+    out += "<line x1=\"";
+    AppendCoordinate(ax, &out);
+    out += "\" y1=\"";
+    AppendCoordinate(ay, &out);
+    out += "\" x2=\"";
+    AppendCoordinate(bx, &out);
+    out += "\" y2=\"";
+    AppendCoordinate(by, &out);
+    out += "\" stroke=\"#000\" stroke-width=\"1\"></line>";
     const bool finish = HasText(c.grade);
     if (finish) {
       page->Open("rect", {{"class", "finish"}, {"x", Coordinate(bx - 3.5)}, {"y", Coordinate(by - 3.5)},
@@ -294,9 +339,11 @@ void Chart(const EventSchedule& s, Page* page) {
                {"font-weight", "bold"}},
               page);
     } else {
-      page->Open("circle", {{"cx", Coordinate(bx)}, {"cy", Coordinate(by)}, {"r", "2.5"}, {"fill", "#fff"},
-                            {"stroke", "#000"}});
-      page->Raw("</circle>");
+      out += "<circle cx=\"";
+      AppendCoordinate(bx, &out);
+      out += "\" cy=\"";
+      AppendCoordinate(by, &out);
+      out += "\" r=\"2.5\" fill=\"#fff\" stroke=\"#000\"></circle>";
     }
     if (finish || (k + 1) % label_every == 0 || k + 1 == s.checks.size()) {
       SvgText(c.short_label,
@@ -467,15 +514,22 @@ void Lists(const EventSchedule& s, Page* page) {
 }  // namespace
 
 void AppendHtmlText(const std::string& text, std::string* out) {
-  for (char c : text) {
-    switch (c) {
-      case '&': *out += "&amp;"; break;
-      case '<': *out += "&lt;"; break;
-      case '>': *out += "&gt;"; break;
-      case '"': *out += "&quot;"; break;
-      default: *out += c;
+  // Runs without markup characters, most texts whole, go in one piece.
+  size_t done = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* entity;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      default: continue;
     }
+    out->append(text, done, i - done);
+    *out += entity;
+    done = i + 1;
   }
+  out->append(text, done, std::string::npos);
 }
 
 std::string HtmlSheet(const EventSchedule& s, const SheetOptions& options, const RaceDay* day) {
