@@ -368,6 +368,25 @@ class RowTimes(SheetTest):
                     for r in rows], cards)
 
 
+    def test_rows_are_bounded_and_so_is_the_sheet(self):
+        # 30,000 checks: with 999 rows the option is refused, and with the most rows the
+        # sheet would hold over 15 million due times, and is refused before it is made.
+        self.write("big.xml", "<event><checks><check><open>8:00</open></check>" +
+                   "<check><distance>1</distance><average>60</average></check>" * 30000 + "</checks></event>")
+        too_many = self.sheet("--rows", "999", "big.xml")
+        self.assertEqual(2, too_many.returncode)
+        self.assertIn(b"--rows takes a whole number from 0 to 500, not '999'", too_many.stderr)
+        too_large = self.sheet("--rows", "500", "big.xml")
+        self.assertEqual(1, too_large.returncode)
+        self.assertIn(b"would hold 15030501 due times, more than 1000000; give fewer rows", too_large.stderr)
+        self.assertEqual(["big.xml"], os.listdir(self.folder))
+        # 1,999 checks and the start: 500 rows are a million due times, the most; 501 are over.
+        self.write("edge.xml", "<event><checks><check><open>8:00</open></check>" +
+                   "<check><distance>1</distance><average>60</average></check>" * 1999 + "</checks></event>")
+        self.assertEqual(1, self.sheet("--first-row", "0", "--rows", "500", "edge.xml").returncode)
+        self.assertEqual(0, self.sheet("--first-row", "1", "--rows", "500", "edge.xml").returncode)
+        self.assertEqual(2000, self.read("edge.html").count(b'<section class="crew">'))
+
     def test_crew_sheet_of_a_check_past_the_whole_numbers(self):
         # A typo of a distance puts the check billions of minutes on, which the stylesheet writes
         # in exponent form; its crew sheet and cards still give the schedule's times.
