@@ -6,6 +6,6 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 tools/install-deps.sh chromium
-cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)" --target rallyplan-sheet >/dev/null
+cmake --preset default -DBUILD_TESTING=OFF >/dev/null
+cmake --build --preset default -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target rallyplan-sheet >/dev/null
 exec python3 tests/sheet_in_chromium.py build/rallyplan-sheet build/sheet-in-chromium
