@@ -7,6 +7,9 @@
 
 #include "platform/companion_names.h"
 #include "platform/files.h"
+#ifdef _WIN32
+#include "platform/utf16.h"
+#endif
 
 namespace {
 
@@ -35,12 +38,15 @@ std::string FolderPart(const std::string& name) {
 // The document's name made absolute, which tells its recovery files from those
 // of a document of the same name in another folder.
 std::string FullName(const std::string& name) {
-  const std::string folder = FolderPart(name);
 #ifdef _WIN32
-  char full[_MAX_PATH];
-  if (_fullpath(full, name.c_str(), sizeof full)) return full;
-  return name;
+  // Wide, as the names are UTF-8: the narrow call reads them in the ANSI code page.
+  wchar_t* full = _wfullpath(nullptr, Utf16(name).c_str(), 0);
+  if (!full) return name;
+  const std::string utf8 = Utf8(full);
+  free(full);
+  return utf8;
 #else
+  const std::string folder = FolderPart(name);
   char full[PATH_MAX];
   if (!realpath(folder.empty() ? "." : folder.c_str(), full)) return name;
   return std::string(full) + "/" + name.substr(folder.size());
@@ -49,8 +55,15 @@ std::string FullName(const std::string& name) {
 
 std::string Variable(const char* const* names, size_t count) {
   for (size_t i = 0; i < count; ++i) {
+#ifdef _WIN32
+    // Wide, so that a user's folder in any language (C:\Users\Łukasz) is found:
+    // the narrow environment holds it in the ANSI code page, best-fitted.
+    const wchar_t* value = _wgetenv(Utf16(names[i]).c_str());
+    if (value && *value) return Utf8(value);
+#else
     const char* value = getenv(names[i]);
     if (value && *value) return value;
+#endif
   }
   return "";
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/event_file.h"
+#include "platform/console_output.h"
 #include "platform/files.h"
 #include "schedule/event_schedule.h"
 #include "sheet/csv_writer.h"
@@ -261,7 +262,7 @@ int RunSheet(int argc, char** argv) {
       return 0;
     case SheetCommand::kUsageError:
       // One line and a pointer to the help, as GNU programs answer a wrong option.
-      fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, err.c_str(), kProgram);
+      WriteText(stderr, std::string(kProgram) + ": " + err + "\nTry '" + kProgram + " --help'.\n");
       return 2;
     case SheetCommand::kRun:
       break;
@@ -272,13 +273,14 @@ int RunSheet(int argc, char** argv) {
   std::vector<Rider> riders;
   const RosterPlacement placement = {options.first_row, options.per_row, kMostRows};
   if (!options.riders.empty() && !LoadRoster(options.riders, placement, &riders, &err)) {
-    fprintf(stderr, "%s: %s\n", kProgram, err.c_str());
+    WriteText(stderr, std::string(kProgram) + ": " + err + "\n");
     return 2;
   }
   if (!MakeSheet(options, output, &err, options.riders.empty() ? nullptr : &riders)) {
-    fprintf(stderr, "%s: %s\n", kProgram, err.c_str());
+    // The names in it read right on a console of any code page.
+    WriteText(stderr, std::string(kProgram) + ": " + err + "\n");
     return 1;
   }
-  if (!NamesStandardOutput(output)) printf("Route sheet written to '%s'.\n", output.c_str());
+  if (!NamesStandardOutput(output)) WriteText(stdout, "Route sheet written to '" + output + "'.\n");
   return 0;
 }

@@ -1,7 +1,11 @@
 """The Windows build's console in the code pages of Western, Central European and
 UTF-8 consoles: the stored value pre-typed, kept by Enter or edited, and the text the
 program prints itself, the same whatever the code page, under Wine's console."""
+import os
+
 from harness import ON_WINE, COMMAND, RallyplanTest, Terminal, unittest, windows_path
+
+SHEET = os.environ.get("RALLYPLAN_SHEET", "").split()
 
 NAME = "plan.xml"  # the names of every language have a test of their own
 DATE = "Z\u00fcrich \u0160umava \u0420 \u20ac5"  # Latin 1, Latin 2, Cyrillic, the euro
@@ -49,6 +53,25 @@ class CodePages(RallyplanTest):
                     self.assertIn("Event Date?                 :> " + date, screen)
                     self.assertIn("Where is the START check?   :> " + PLACE, screen)
                     self.assertIn("Event Start Time [hh:mm]    :> 8:30", screen)
+
+    def test_the_programs_messages_name_files_readably_in_every_code_page(self):
+        cyrillic = "\u0422\u0440\u0430\u0441\u0441\u0430-\u0160umava"  # no blank: cmd /c keeps no quotes whole
+        self.write(cyrillic + ".xml", DOCUMENT)
+        os.mkdir(self.path(cyrillic))
+        # rallyplan-sheet's report, and rallyplan's refusal of a folder in place of a document.
+        runs = [(SHEET, cyrillic + ".xml", "Route sheet written to '%s.html'." % cyrillic),
+                (COMMAND, cyrillic, "Could not edit '%s': it is not a regular file; nothing was asked or written."
+                 % cyrillic)]
+        for code_page in (437, 850, 1252, 65001):
+            for program, name, message in runs:
+                with self.subTest(code_page=code_page, message=message):
+                    command = [program[0], "cmd", "/c",
+                               "chcp %d >nul & %s %s" % (code_page, windows_path(program[1]), name)]
+                    term = Terminal(self, raw=True, command=command)
+                    term.finish(timeout=60)
+                    # Joined as the console wraps them at its width.
+                    shown = "".join(term.screen()).encode("latin-1").decode("utf-8", "replace")
+                    self.assertIn(message, shown)
 
 
 if __name__ == "__main__":
