@@ -12,6 +12,9 @@
 
 namespace {
 
+// The thread that asks the questions, whose waiting read the close events end.
+HANDLE g_main_thread = nullptr;
+
 // Runs on a thread of its own that the system starts for the event.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   switch (event) {
@@ -27,6 +30,9 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
       DWORD written = 0;
       WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), enter.data(),
                          static_cast<DWORD>(enter.size()), &written);
+      // And, should the console no longer take input, the read itself is
+      // cancelled; the flag, set first, tells that from Ctrl-C.
+      if (g_main_thread) CancelSynchronousIo(g_main_thread);
       // The system ends the process as soon as this returns: the run ends it
       // itself once saved, within the few seconds the system grants.
       Sleep(INFINITE);
@@ -38,4 +44,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 }  // namespace
 
-void EndInputWhenSessionEnds() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+void EndInputWhenSessionEnds() {
+  g_main_thread = OpenThread(THREAD_TERMINATE, FALSE, GetCurrentThreadId());
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}

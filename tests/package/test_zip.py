@@ -21,7 +21,7 @@ class WindowsZipTest(unittest.TestCase):
         with zipfile.ZipFile(cls.zip) as z:
             cls.names = set(z.namelist())
             # Into a folder whose name the ANSI code page lacks, as a Russian user's
-            # Downloads folder, where rallyplan-sheet --xslt still finds its stylesheet.
+            # Downloads folder: the programs run from there, and plan an event there.
             z.extractall(os.path.join(cls.work, "\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438"))
         cls.folder = os.path.join(cls.work, "\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438", FOLDER)
 
@@ -50,7 +50,7 @@ class WindowsZipTest(unittest.TestCase):
         # Only the unpacked folder: a program that needed a DLL of the build would not start.
         sheet = [WINE, os.path.join(self.folder, "rallyplan-sheet.exe")]
         plan_an_event_and_make_its_sheets(self, [WINE, os.path.join(self.folder, "rallyplan.exe")], [sheet],
-                                          self.work)
+                                          os.path.dirname(self.folder))
 
 
 if __name__ == "__main__":
