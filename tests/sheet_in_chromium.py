@@ -25,6 +25,9 @@ PROBE = (b"<script>var w = document.documentElement.scrollWidth, wide = 0, wrapp
          b"    if (e.getBoundingClientRect().right > edge + 1) wide++; }); });"
          b"document.querySelectorAll('.token, td.time, span.due').forEach(function (t) {"
          b"  if (t.getClientRects().length > 1 || t.scrollWidth > t.clientWidth + 1) wrapped++; });"
+         # A heading may wrap between words, but no word may reach past its cell.
+         b"document.querySelectorAll('th').forEach(function (t) {"
+         b"  if (t.scrollWidth > t.clientWidth + 1) wrapped++; });"
          b"document.documentElement.setAttribute('data-probe', w + ' ' + innerWidth + ' ' + wide + ' ' + wrapped);"
          b"</script></body>")
 
@@ -89,12 +92,15 @@ def check_print(name, sheet, title, output, work):
                if title[:40] not in page.replace("\n", "") or ("Page %d of %d" % (n, len(pages))) not in page]
     # A page that goes on with the schedule repeats its header.
     missing += [n for n, page in enumerate(pages, 1) if "Forest tracks" in page and "km/h" not in page]
+    # The chart's heading, picture and caption share a page.
+    missing += [n for n, page in enumerate(pages, 1)
+                if ("Schedule chart" in page) != ("Each point is a check" in page)]
     # A time card opens with its row and start time and closes with the late limit.
     missing += [n for n, page in enumerate(pages, 1)
                 if len(re.findall(r"Row \d+ Start \d\d:\d\d", " ".join(page.split()))) != page.count("Late limit:")]
     subprocess.run(["pdftoppm", "-png", "-r", "60", pdf, os.path.join(output, name + "-page")], check=True, timeout=120)
     ok = bool(pages) and not missing
-    print("%s: %d printed page(s), title, page number and the schedule's header on every one, no card split: %s%s" % (
+    print("%s: %d printed page(s), title, page number and the schedule's header on every one, the chart whole, no card split: %s%s" % (
         name, len(pages), "ok" if ok else "FAILED", " (missing on %s)" % missing if missing else ""))
     return ok
 
@@ -115,7 +121,11 @@ def main():
     work = tempfile.mkdtemp(prefix="rallyplan-chromium-")
     failures = 0
     try:
+        # Nine checks and a long series line put the chart at the foot of the first page.
+        nine = make_event(9)[0].replace(b"<series>Cup</series>", b"<series>Cup</series>" + b"".join(
+            b"<series>Extra series name number %d</series>" % i for i in range(9)))
         documents = [("dozen-checks", make_event(12)[0], ["--rows", "30"], "Benchmark Enduro"),
+                     ("nine-checks", nine, ["--rows", "30"], "Benchmark Enduro"),
                      ("sixty-checks", make_event(60)[0], [], "Benchmark Enduro"),
                      ("long-words", LONG_WORDS.encode(), ["--rows", "3"], "Unbreakable"),
                      ("riders", make_event(12)[0], ["--riders", "riders.csv"], "Benchmark Enduro"),

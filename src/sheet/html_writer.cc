@@ -234,7 +234,8 @@ void Schedule(const EventSchedule& s, const SheetOptions& options, Page* page) {
   const bool rows = WithRows(options);
   page->Line("h2", nullptr, "Schedule");
   page->Raw("<table class=\"checks\">\n");
-  std::vector<const char*> widths = {"width: 6%", "width: 14%", "width: 5%", "width: 6%", "width: 5%",
+  // "km/h" in bold needs a little more than the other short numbers' 5%.
+  std::vector<const char*> widths = {"width: 6%", "width: 13%", "width: 5%", "width: 6%", "width: 6%",
                                      "width: 5%", "width: 6%",  "width: 7%"};
   if (rows) widths.push_back("width: 7%");
   for (const char* w : {"width: 10%", "width: 6%", "width: 11%", "width: 12%"}) widths.push_back(w);
@@ -287,11 +288,19 @@ void Chart(const EventSchedule& s, Page* page) {
   }
   if (x1 <= x0) x1 = x0 + 60;
   if (y1 <= y0) y1 = y0 + 10;
+  // Room around the line, so that the first point stays off the axes and the last
+  // one's labels off the frame's corner.
+  const double x_room = (x1 - x0) * 0.02, y_room = (y1 - y0) * 0.06;
+  x0 -= x_room;
+  x1 += 2 * x_room;
+  y1 += y_room;
   const double sx = (kPlotRight - kPlotLeft) / (x1 - x0);
   const double sy = (kPlotBottom - kPlotTop) / (y1 - y0);
   auto x = [&](double minutes) { return kPlotLeft + (minutes - x0) * sx; };
   auto y = [&](double km) { return kPlotBottom - (km - y0) * sy; };
 
+  // The heading, the picture and its caption are kept on one page.
+  page->Raw("<div class=\"chart\">\n");
   page->Line("h2", nullptr, "Schedule chart");
   page->Raw("<svg class=\"chart\" viewBox=\"0 0 720 340\" role=\"img\">"
             "<title>Total distance against time of day</title>\n"
@@ -357,6 +366,7 @@ void Chart(const EventSchedule& s, Page* page) {
   page->Line("p", "small",
              "Each point is a check, labelled with its number; the slope of each leg is its speed. "
              "Black squares are grade finishes, with the grade beside them.");
+  page->Raw("</div>\n");
 }
 
 void Grades(const EventSchedule& s, Page* page) {

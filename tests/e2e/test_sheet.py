@@ -185,6 +185,20 @@ SOUND = [{}, {"fuel": "1"}, {"tt": "1"}, {"grade": "A"}]
 
 
 class Sheet(SheetTest):
+    def test_chart_points_clear_of_the_frame(self):
+        # The plot's frame is the rect at 46,16 of 654 by 284; a point on its edge has its
+        # labels jammed into the corner. The first and last points of every size stay inside.
+        for checks in ([{}], SOUND, [{}] * 12):
+            with self.subTest(checks=len(checks)):
+                self.make(plan(checks))
+                svg = self.read("plan.html").decode().split('<svg class="chart"')[1].split("</svg>")[0]
+                points = [(float(x), float(y)) for x, y in re.findall(r'<circle cx="([-\d.]+)" cy="([-\d.]+)"', svg)]
+                points += [(float(x) + 3.5, float(y) + 3.5)
+                           for x, y in re.findall(r'<rect class="finish" x="([-\d.]+)" y="([-\d.]+)"', svg)]
+                self.assertEqual(len(checks) + 1, len(points))
+                for x, y in points:
+                    self.assertTrue(46 + 4 <= x <= 700 - 8 and 16 + 8 <= y <= 300, (x, y))
+
     def test_sample_every_value_in_its_place(self):
         self.write("rallyplan.xml", SAMPLE)
         result = self.sheet("rallyplan.xml")
