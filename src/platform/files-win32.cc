@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/companion_names.h"
+#include "platform/system_path.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -70,29 +71,6 @@ std::wstring BaseOfPath(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-// The full path of `name` for the wide calls, or empty (with the system's
-// error) when it has none. GetFullPathNameW makes it whole as the system
-// would: / becomes \, . and .. are worked out, and the trailing dots and blanks
-// that every file call drops are dropped. Then the \\?\ form, which takes a path
-// as it stands, of any length. A name given in that form is taken as it is, a
-// device (\\.\) stays a device.
-std::wstring SystemPath(const std::string& name) {
-  const std::wstring wide = Utf16(name);
-  if (wide.empty()) {
-    SetLastError(ERROR_INVALID_NAME);
-    return wide;
-  }
-  if (StartsWith(wide, kLongPrefix)) return wide;
-  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return std::wstring();
-  std::wstring full(size, L'\0');
-  size = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
-  if (size == 0 || size >= full.size()) return std::wstring();
-  full.resize(size);
-  if (StartsWith(full, kDevicePrefix)) return full;
-  if (full.compare(0, 2, L"\\\\") == 0) return kLongUncPrefix + full.substr(2);
-  return kLongPrefix + full;
-}
 
 HANDLE OpenExisting(const std::wstring& path, DWORD access = 0) {
   return CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
@@ -265,6 +243,29 @@ bool ReplaceOldFile(const std::wstring& path, const std::wstring& temporary, std
 }
 
 }  // namespace
+
+// GetFullPathNameW makes the name whole as the system would: / becomes \, .
+// and .. are worked out, and the trailing dots and blanks that every file call
+// drops are dropped. Then the \\?\ form, which takes a path as it stands, of any
+// length. A name given in that form is taken as it is, a device (\\.\) stays a
+// device.
+std::wstring SystemPath(const std::string& name) {
+  const std::wstring wide = Utf16(name);
+  if (wide.empty()) {
+    SetLastError(ERROR_INVALID_NAME);
+    return wide;
+  }
+  if (StartsWith(wide, kLongPrefix)) return wide;
+  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::wstring();
+  std::wstring full(size, L'\0');
+  size = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
+  if (size == 0 || size >= full.size()) return std::wstring();
+  full.resize(size);
+  if (StartsWith(full, kDevicePrefix)) return full;
+  if (full.compare(0, 2, L"\\\\") == 0) return kLongUncPrefix + full.substr(2);
+  return kLongPrefix + full;
+}
 
 bool ReadWholeFile(const std::string& name, std::string* bytes) {
   const std::wstring path = SystemPath(name);

@@ -3,12 +3,15 @@
 
 #include <windows.h>
 
-#include "platform/utf16.h"
+#include "platform/system_path.h"
 
 namespace {
 
 bool FileIdentity(const std::string& name, BY_HANDLE_FILE_INFORMATION* info) {
-  HANDLE file = CreateFileW(Utf16(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  // The system's own form of the name, of any length.
+  const std::wstring path = SystemPath(name);
+  if (path.empty()) return false;
+  HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool ok = GetFileInformationByHandle(file, info) != 0;
@@ -26,5 +29,6 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool PathExists(const std::string& name) {
-  return GetFileAttributesW(Utf16(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+  const std::wstring path = SystemPath(name);
+  return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -1,10 +1,12 @@
 """The Windows build's files under Wine: one lock for every name Windows has for one
 file, and paths past the 260 characters of MAX_PATH."""
 import os
+import subprocess
 
 from harness import ON_WINE, RallyplanTest, Terminal, unittest, windows_path
 
 STORED = b"<event><header><title>Old plan</title></header><checks/></event>"
+SHEET = os.environ.get("RALLYPLAN_SHEET", "").split()
 BEING_EDITED = "Could not edit '%s': it is being edited by another run; nothing was asked or written."
 
 
@@ -65,6 +67,18 @@ class LongPaths(RallyplanTest):
                     self.assertEqual(0, result.returncode, result.stderr.decode())
                     self.assertIn(("<title>Plan %d</title>" % len(name)).encode(), self.read(relative))
                     self.assertEqual(["plan.xml"], os.listdir(os.path.dirname(self.path(relative))))
+                # rallyplan-sheet on the same path, and refusing to write over the document
+                # when the sheet is named by another form of the document's name.
+                full = windows_path(self.path(relative))
+                made = subprocess.run(SHEET + [full], cwd=self.folder, env=self.env, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, timeout=120)
+                self.assertEqual(0, made.returncode, made.stderr.decode())
+                self.assertTrue(os.path.exists(self.path(relative)[:-len(".xml")] + ".html"))
+                document = self.read(relative)
+                refused = subprocess.run(SHEET + [full, full[:-len("plan.xml")] + "PLAN.XML"], cwd=self.folder,
+                                         env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+                self.assertEqual(1, refused.returncode, refused.stderr.decode())
+                self.assertEqual(document, self.read(relative))
 
     def test_a_name_too_long_is_said_to_be_so(self):
         # Past the 255 characters of a file name, and past the 255 bytes of the Unix
