@@ -6,7 +6,7 @@
 // Input: one that begins with "<" is the document itself, as raw bytes. Any
 // other picks an event document (header, up to 40 checks, the fuel dump and TT
 // lists, each text from a dictionary of awkward values or from the input made
-// valid XML) and the options.
+// valid XML) and the options, and now and then a roster of riders for it.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -23,6 +23,7 @@
 #include "document/stored_value.h"
 #include "schedule/event_schedule.h"
 #include "schedule/schedule.h"
+#include "sheet/roster.h"
 #include "sheet/sheet.h"
 #include "sheet_documents.h"
 #include "wizard/wizard.h"
@@ -184,6 +185,33 @@ SheetOptions Options(FuzzedDataProvider* in) {
   return options;
 }
 
+// A roster as a spreadsheet or a hand writes it: a header in odd case and
+// blanks, either separator, records of awkward texts quoted or not (a text
+// with a quote unquoted is bad quoting), numbers that repeat, rows out of
+// range; now and then raw bytes.
+std::string Roster(FuzzedDataProvider* in) {
+  if (in->ConsumeIntegralInRange(0, 7) == 0) return in->ConsumeRandomLengthString(200);
+  const char separator = in->ConsumeBool() ? ',' : ';';
+  const bool rows = in->ConsumeBool();
+  auto cell = [&](const std::string& text) {
+    if (in->ConsumeIntegralInRange(0, 3) == 0) return text;
+    std::string quoted = "\"";
+    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  };
+  std::string out = in->ConsumeIntegralInRange(0, 3) == 0 ? "\xEF\xBB\xBF" : "";
+  out += std::string("Number") + separator + " name " + separator + "GRADE";
+  if (rows) out += std::string(1, separator) + "row";
+  out += "\r\n";
+  for (int n = in->ConsumeIntegralInRange(0, 12); n > 0; --n) {
+    out += cell(std::to_string(in->ConsumeIntegralInRange(0, 15))) + separator +
+           cell(Value(in, kAwkwardTexts)) + separator + cell(Value(in, kAwkwardNames));
+    if (rows) out += separator + cell(std::to_string(in->ConsumeIntegralInRange(0, 35)));
+    out += in->ConsumeBool() ? "\r\n" : "\n";
+  }
+  return out;
+}
+
 [[noreturn]] void Report(const std::string& document, const std::string& what) {
   fprintf(stderr, "The sheet and the wizard disagree: %s\n", what.c_str());
   if (document.size() < 20000) fprintf(stderr, "The document:\n%s\n", document.c_str());
@@ -252,7 +280,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  std::string document;
+  std::string document, roster;
   SheetOptions options;
   if (size > 0 && data[0] == '<') {
     document.assign(reinterpret_cast<const char*>(data), size);
@@ -261,6 +289,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // up gives zeros, which must not always mean the same options.
     options = Options(&in);
     document = Document(&in);
+    if (in.ConsumeBool()) {
+      options.per_row = Number(&in, 1, 5, 3);
+      roster = Roster(&in);
+    }
   }
   const std::string name = g_folder + "/plan.xml";
   unlink((name + ".unreadable").c_str());
@@ -269,10 +301,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool byte_order_mark = false;
   std::string err;
   if (!LoadEventDocument(&loaded, &byte_order_mark, &err)) return 0;
+  // Rows up to 30, as for --rows: many make long sheets of little more interest.
+  std::vector<Rider> riders;
+  const bool with_riders =
+      !roster.empty() && ReadRoster(roster, "r.csv", {options.first_row, options.per_row, 30}, &riders, &err);
   std::string sheet;
-  SheetOf(loaded, options, &sheet, &err);
+  SheetOf(loaded, options, &sheet, &err, with_riders ? &riders : nullptr);
   options.csv = !options.csv;
-  SheetOf(loaded, options, &sheet, &err);
+  SheetOf(loaded, options, &sheet, &err, with_riders ? &riders : nullptr);
   EventSchedule schedule;
   ComputeSchedule(loaded, options.limits, &schedule);
   CheckOpeningTimes(document, schedule, name);
