@@ -1,8 +1,6 @@
 // Answer text cleaning.
 #include "console/answer_text.h"
 
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -71,16 +69,6 @@ bool AllowedInXml(char32_t code) {
   return code != 0xFFFE && code != 0xFFFF;
 }
 
-// Returns true when one of the eight bytes of `word` is below a blank, DEL or
-// 0xC2, the lead byte of C1 in UTF-8 (each test: a byte borrowing on subtraction).
-bool MayHoldControl(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHigh = 0x8080808080808080ULL;
-  const uint64_t del = word ^ (kOnes * 0x7F);
-  const uint64_t c2 = word ^ (kOnes * 0xC2);
-  return (((word - kOnes * 0x20) & ~word) | ((del - kOnes) & ~del) | ((c2 - kOnes) & ~c2)) & kHigh;
-}
-
 }  // namespace
 
 std::string CleanAnswer(const std::string& bytes) {
@@ -133,14 +121,7 @@ size_t CharacterCount(const std::string& text) {
 }
 
 bool HasControlCharacters(std::string_view text) {
-  // Every console line passes here, so the bytes go eight at a time until a word
-  // may hold one.
-  size_t i = 0;
-  for (uint64_t word; i + 8 <= text.size(); i += 8) {
-    memcpy(&word, text.data() + i, 8);
-    if (MayHoldControl(word)) break;
-  }
-  for (; i < text.size(); ++i) {
+  for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
     if (c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {

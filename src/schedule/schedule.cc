@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -111,12 +112,9 @@ int AdvanceClock(int clock, int minutes) {
 
 std::string ClockText(int clock) {
   const int minute_of_day = MinuteOfDay(clock);
-  const int hour = minute_of_day / 60;
-  const int minute = minute_of_day % 60;
-  // Two digits each, by hand: a check opens every few answers.
-  const char text[] = {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
-                       static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
-  return std::string(text, sizeof text);
+  char text[8];
+  snprintf(text, sizeof text, "%02d:%02d", minute_of_day / 60, minute_of_day % 60);
+  return text;
 }
 
 std::string TotalTimeText(int total_minutes) { return ClockText(total_minutes); }

@@ -14,7 +14,7 @@
 #include "platform/console_output.h"
 #include "platform/files.h"
 #include "platform/interrupt.h"
-#include "platform/shell_open.h"
+#include "platform/viewer.h"
 #include "wizard/check_loop.h"
 #include "wizard/command_line.h"
 #include "wizard/event_lists.h"
@@ -65,7 +65,7 @@ void ShowSheet(const TiXmlDocument& document) {
     ReportError("Could not write the route sheet '" + sheet_name + "': " + err +
                 "; showing the document instead.");
   }
-  ShellExecuteUtf8(nullptr, "open", shown.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  OpenInViewer(shown);
 }
 
 // Loads the document, or begins a new one after saying why and keeping the

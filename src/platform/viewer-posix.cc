@@ -1,21 +1,13 @@
-// Stand-in for the Windows shell's open action: xdg-open, started without a shell.
-#include "platform/shell_open.h"
+// The viewer on POSIX: xdg-open, started without a shell.
+#include "platform/viewer.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 
-#include <cstdint>
-#include <cstring>
-#include <string>
-
 extern char** environ;
 
-HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char*,
-                        const char*, int) {
-  if (!operation || strcmp(operation, "open") != 0 || !file) {
-    return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(2));
-  }
+bool OpenInViewer(const std::string& path) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // The viewer is a program of its own: keep it off our terminal.
@@ -32,11 +24,11 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   char program[] = "xdg-open";
   // A name that begins with '-' would be read as an option.
-  std::string name = file[0] == '-' ? std::string("./") + file : file;
+  std::string name = !path.empty() && path[0] == '-' ? "./" + path : path;
   char* argv[] = {program, &name[0], nullptr};
   pid_t pid;
   const int err = posix_spawnp(&pid, program, &actions, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(err == 0 ? 42 : 2));
+  return err == 0;
 }
