@@ -33,8 +33,10 @@ void BM_LoadAndSave(benchmark::State& state) {
   for (auto _ : state) {
     TiXmlDocument document(name);
     bool bom = false;
+    LoadError error;
     std::string err;
-    if (!LoadEventDocument(&document, &bom, &err) || !SaveEventDocument(document, bom, &err)) {
+    if (!LoadEventDocument(&document, &bom, &error)) err = LoadErrorText(error);
+    if (!err.empty() || !SaveEventDocument(document, bom, &err)) {
       state.SkipWithError(err.c_str());
       break;
     }
@@ -47,9 +49,9 @@ void BM_Load(benchmark::State& state) {
   for (auto _ : state) {
     TiXmlDocument document(name);
     bool bom = false;
-    std::string err;
-    if (!LoadEventDocument(&document, &bom, &err)) {
-      state.SkipWithError(err.c_str());
+    LoadError error;
+    if (!LoadEventDocument(&document, &bom, &error)) {
+      state.SkipWithError(LoadErrorText(error).c_str());
       break;
     }
   }

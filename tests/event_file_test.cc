@@ -32,8 +32,9 @@ class EventFileTest : public testing::Test {
     WriteFile(name_, bytes);
     TiXmlDocument document(name_);
     bool bom = false;
+    LoadError error;
+    EXPECT_TRUE(LoadEventDocument(&document, &bom, &error)) << LoadErrorText(error);
     std::string err;
-    EXPECT_TRUE(LoadEventDocument(&document, &bom, &err)) << err;
     EXPECT_TRUE(SaveEventDocument(document, bom, &err)) << err;
     return ReadFile(name_);
   }
@@ -60,8 +61,8 @@ TEST_F(EventFileTest, StylesheetInstructionSurvivesLoadAndSave) {
       saved);
   TiXmlDocument document(name_);
   bool bom;
-  std::string err;
-  ASSERT_TRUE(LoadEventDocument(&document, &bom, &err));
+  LoadError error;
+  ASSERT_TRUE(LoadEventDocument(&document, &bom, &error));
   ASSERT_NE(nullptr, document.FirstChild()->ToDeclaration());
   const TiXmlUnknown* stylesheet = document.FirstChild()->NextSibling()->ToUnknown();
   ASSERT_NE(nullptr, stylesheet);
@@ -83,30 +84,64 @@ TEST_F(EventFileTest, NewDocumentIsWrittenWithFourBlanksAndCrLf) {
       WriteEventDocument(document, false));
 }
 
-TEST_F(EventFileTest, LoadFailuresGiveTheLibrarysDescription) {
+TEST_F(EventFileTest, LoadFailuresGiveTheirKindAndTheFirstFaultsPlace) {
   struct {
     const char* bytes;  // null: no file at all
-    const char* error;
+    LoadError::Kind kind;
+    const char* text;  // as the library words it
+    int line;          // 0: no place is known
+    int column;
     bool bom;  // what the failed load tells of a byte-order mark
   } const kCases[] = {
-      {nullptr, "Failed to open file", false},
-      {"", "Error document empty.", false},
-      {" \r\n\t", "Error document empty.", false},
-      {"<event><open>8:30</event>", "Error reading end tag.", false},
-      {"\xEF\xBB\xBF<event><open>8:30</event>", "Error reading end tag.", true},
+      {nullptr, LoadError::kCannotOpen, "Failed to open file", 0, 0, false},
+      // Nothing in it: no place to name.
+      {"", LoadError::kParser, "Error document empty.", 0, 0, false},
+      // The conformance check names the place of what TinyXML refuses.
+      {" \r\n\t", LoadError::kParser, "Error document empty.", 2, 2, false},
+      {"<event><open>8:30</event>", LoadError::kParser, "Error reading end tag.", 1, 26, false},
+      // Counted behind the byte-order mark.
+      {"\xEF\xBB\xBF<event><open>8:30</event>", LoadError::kParser, "Error reading end tag.", 1,
+       26, true},
+      {"<event>\r\n<a>&x;</a></event>", LoadError::kNotWellFormed,
+       "Error document is not well-formed XML.", 2, 7, false},
+      {"<event>\n\n  <?note a>b?></event>", LoadError::kNotReadWhole,
+       "Error document not read whole.", 3, 3, false},
+      {"<?xml version=\"1.0\" encoding=\"no-such-code\"?>\n<event/>",
+       LoadError::kCannotConvert, "Error converting the document to UTF-8.", 1, 31, false},
       // TinyXML reads these declarations but would write them back broken.
-      {"<?xml version='1.0\" ?><?xml-stylesheet x='y'?><event/>", "Error parsing Declaration.",
-       false},
-      {"<?xml version=\"1.0\" encoding=\"a<b\" ?><event/>", "Error parsing Declaration.", false},
+      {"<?xml version='1.0\" ?><?xml-stylesheet x='y'?><event/>", LoadError::kBadDeclaration,
+       "Error parsing Declaration.", 1, 19, false},
+      {"<?xml version=\"1.0\" encoding=\"a<b\" ?><event/>", LoadError::kBadDeclaration,
+       "Error parsing Declaration.", 1, 32, false},
   };
   for (const auto& c : kCases) {
     std::filesystem::remove(name_);
     if (c.bytes) WriteFile(name_, c.bytes);
     TiXmlDocument document(name_);
     bool bom = true;
-    std::string err;
-    EXPECT_FALSE(LoadEventDocument(&document, &bom, &err));
-    EXPECT_EQ(c.error, err);
-    EXPECT_EQ(c.bom, bom) << c.error;
+    LoadError error;
+    EXPECT_FALSE(LoadEventDocument(&document, &bom, &error));
+    EXPECT_EQ(c.kind, error.kind) << c.text;
+    EXPECT_EQ(c.text, LoadErrorText(error));
+    EXPECT_EQ(c.line, error.line) << c.text;
+    EXPECT_EQ(c.column, error.column) << c.text;
+    EXPECT_EQ(c.bom, bom) << c.text;
+    // The line that says where, only where a place is known.
+    EXPECT_EQ(c.line == 0, FaultPlaceLine(error).empty()) << c.text;
   }
+}
+
+TEST(LoadError, PlaceLineEndsItsFaultWithOneFullStop) {
+  LoadError error;
+  error.kind = LoadError::kNotWellFormed;
+  error.line = 5;
+  error.column = 20;
+  error.fault = "EntityRef: expecting ';'";
+  EXPECT_EQ(" The first fault is at line 5, column 20: EntityRef: expecting ';'.",
+            FaultPlaceLine(error));
+  error.fault = "Error document empty.";
+  EXPECT_EQ(" The first fault is at line 5, column 20: Error document empty.",
+            FaultPlaceLine(error));
+  error.line = 0;
+  EXPECT_EQ("", FaultPlaceLine(error));
 }

@@ -6,25 +6,16 @@
 
 #include <string>
 
-// Why a document larger than kLargestFileRead is neither loaded nor kept aside.
-constexpr char kTooLargeToLoad[] = "it is larger than 256 MiB, more than any event holds";
+#include "document/load_error.h"
 
 // Loads the document from the file name it was constructed with. Returns false
-// with kTooLargeToLoad in *err, before reading, when the file is larger than
-// kLargestFileRead; with the library's description of the failure when the file is missing,
-// cannot be read, is empty, is not well-formed XML, nests too deep or cannot be
-// read whole; then *fault_line, when given, is the report line that says where
-// the first fault is, or empty when there is no file or nothing in it.
+// with what failed in *error: before reading, when the file is larger than
+// kLargestFileRead; when it is missing or cannot be read, cannot be converted to
+// UTF-8, is empty, is not well-formed XML, nests too deep or cannot be read
+// whole, with the place of the first fault when there is one.
 // *byte_order_mark tells whether the file began with one, so that it can be
 // written back.
-bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark,
-                       std::string* err, std::string* fault_line = nullptr);
-
-// Converts the bytes of a document in another encoding to UTF-8 as loading does:
-// UTF-16 by its first bytes, any other by the encoding its declaration names,
-// which then names UTF-8. Returns false, the bytes as they were, when they
-// cannot be converted.
-bool ConvertDocumentToUtf8(std::string* bytes);
+bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark, LoadError* error);
 
 // Empties the document and gives it the declaration and the stylesheet instruction.
 void BeginNewDocument(TiXmlDocument* document);

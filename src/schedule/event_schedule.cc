@@ -400,10 +400,10 @@ bool ReadEventSchedule(const std::string& name, const ScheduleLimits& limits,
                        EventSchedule* schedule, std::string* err) {
   TiXmlDocument document(name);
   bool byte_order_mark = false;
-  std::string why, fault;
-  if (!LoadEventDocument(&document, &byte_order_mark, &why, &fault)) {
+  LoadError error;
+  if (!LoadEventDocument(&document, &byte_order_mark, &error)) {
     // With the line that says where, which begins with a blank.
-    *err = why + fault;
+    *err = LoadErrorText(error) + FaultPlaceLine(error);
     return false;
   }
   ComputeSchedule(document, limits, schedule);

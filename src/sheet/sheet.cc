@@ -232,16 +232,16 @@ bool MakeSheet(const SheetOptions& options, const std::string& output, std::stri
   }
   TiXmlDocument document(name);
   bool byte_order_mark = false;
-  std::string why, fault;
-  if (!LoadEventDocument(&document, &byte_order_mark, &why, &fault)) {
-    std::string bytes;
-    if (why != kTooLargeToLoad && !ReadWholeFile(name, &bytes)) {
+  LoadError error;
+  if (!LoadEventDocument(&document, &byte_order_mark, &error)) {
+    std::string why = LoadErrorText(error);
+    if (error.kind == LoadError::kCannotOpen) {
       why = PathExists(name) ? "not a readable file" : "no such file";
     }
-    *err = "cannot read '" + name + "': " + why + fault;
+    *err = "cannot read '" + name + "': " + why + FaultPlaceLine(error);
     return false;
   }
-  std::string sheet;
+  std::string sheet, why;
   if (!SheetOf(document, options, &sheet, err, riders)) return false;
   if (!WriteOutputFile(output, sheet, &why)) {
     *err = "cannot write '" + output + "': " + why + "; any sheet there was left as it was";

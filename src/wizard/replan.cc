@@ -138,10 +138,10 @@ bool CheckReplanOfFile(const std::string& name, const Replan& replan, std::strin
   if (replan.kind == Replan::kFromStart) return true;
   TiXmlDocument document(name);
   bool byte_order_mark = false;
-  std::string load_error;
+  LoadError load_error;
   if (!LoadEventDocument(&document, &byte_order_mark, &load_error)) {
     *err = std::string(ReplanOption(replan.kind)) + " " + std::to_string(replan.number) +
-           ": '" + name + "' could not be loaded (" + load_error + ")";
+           ": '" + name + "' could not be loaded (" + LoadErrorText(load_error) + ")";
     return false;
   }
   TiXmlElement* root = document.FirstChildElement();

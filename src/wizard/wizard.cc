@@ -73,20 +73,21 @@ void ShowSheet(const TiXmlDocument& document) {
 // not be kept, so nothing may be written over it, or is too large to load.
 bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark) {
   const std::string& name = document->ValueStr();
+  LoadError error;
+  if (LoadEventDocument(document, byte_order_mark, &error)) return true;
   // Refused before anything is read, and nothing kept aside: no copy of it is
   // worth the room.
-  if (RegularFileSize(name) > kLargestFileRead) {
-    ReportError("Could not edit '" + name + "': " + kTooLargeToLoad +
+  if (error.kind == LoadError::kTooLarge) {
+    ReportError("Could not edit '" + name + "': " + LoadErrorText(error) +
                 "; nothing was asked or written.");
     return false;
   }
-  std::string err, fault;
-  if (LoadEventDocument(document, byte_order_mark, &err, &fault)) return true;
   PrintLine(kLoadFailed + name);
-  PrintLine(kLoadError + err);
+  PrintLine(kLoadError + LoadErrorText(error));
   PrintLine(kCreating);
-  if (!fault.empty()) PrintLine(fault);
-  std::string kept;
+  const std::string place = FaultPlaceLine(error);
+  if (!place.empty()) PrintLine(place);
+  std::string kept, err;
   if (!KeepUnreadableFile(name, &kept, &err)) {
     ReportError("Could not keep a copy of '" + name + "': " + err + "; it was left as it was.");
     return false;

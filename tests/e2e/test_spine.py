@@ -44,6 +44,8 @@ class NewDocument(RallyplanTest):
         self.write("rallyplan.xml", "")
         result = self.run_rallyplan(START_ONLY)
         self.assertEqual(load_lines("rallyplan.xml", "Error document empty."), self.console(result)[:3])
+        # Nothing in it, so no place of a first fault to name.
+        self.assertNotIn("The first fault", result.stdout.decode())
         self.assertEqual(START_ONLY_DOCUMENT, self.read("rallyplan.xml"))
 
 

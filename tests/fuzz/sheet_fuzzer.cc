@@ -245,8 +245,10 @@ void CheckOpeningTimes(const std::string& document, const EventSchedule& schedul
   if (!RunWithInputEnded(name)) return;
   TiXmlDocument saved(name);
   bool byte_order_mark = false;
-  std::string err;
-  if (!LoadEventDocument(&saved, &byte_order_mark, &err)) Report(document, "the saved document: " + err);
+  LoadError error;
+  if (!LoadEventDocument(&saved, &byte_order_mark, &error)) {
+    Report(document, "the saved document: " + LoadErrorText(error));
+  }
   const TiXmlElement* checks = saved.RootElement()->FirstChildElement(kChecks);
   const TiXmlElement* check = checks ? checks->FirstChildElement(kCheck) : nullptr;
   if (!check) return;
@@ -299,10 +301,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFile(name, document);
   TiXmlDocument loaded(name);
   bool byte_order_mark = false;
-  std::string err;
-  if (!LoadEventDocument(&loaded, &byte_order_mark, &err)) return 0;
+  LoadError error;
+  if (!LoadEventDocument(&loaded, &byte_order_mark, &error)) return 0;
   // Rows up to 30, as for --rows: many make long sheets of little more interest.
   std::vector<Rider> riders;
+  std::string err;
   const bool with_riders =
       !roster.empty() && ReadRoster(roster, "r.csv", {options.first_row, options.per_row, 30}, &riders, &err);
   std::string sheet;

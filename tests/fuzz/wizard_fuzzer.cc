@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TiXmlDocument saved(name);
   bool byte_order_mark;
-  std::string err;
-  if (!LoadEventDocument(&saved, &byte_order_mark, &err)) abort();
+  LoadError error;
+  if (!LoadEventDocument(&saved, &byte_order_mark, &error)) abort();
   return 0;
 }
