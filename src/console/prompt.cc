@@ -176,4 +176,9 @@ void PrintLine(std::initializer_list<std::string_view> pieces) {
   PrintLine(Joined(pieces, buffer, sizeof buffer, &spill));
 }
 
+void PrintError(std::string_view line) {
+  fflush(stdout);
+  WriteText(stderr, std::string(line) + "\n");
+}
+
 void PrintSeparator() { PrintLine(kSeparator); }

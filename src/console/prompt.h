@@ -51,6 +51,9 @@ void PrintLine(std::string_view line);
 // them together first.
 void PrintLine(std::initializer_list<std::string_view> pieces);
 
+// Writes one line on standard error, behind everything the console has shown.
+void PrintError(std::string_view line);
+
 // Prints the separator line between phases.
 void PrintSeparator();
 

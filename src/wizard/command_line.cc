@@ -1,4 +1,4 @@
-// The command line of rallyplan and the checks before its first question.
+// The command line of rallyplan.
 #include "wizard/command_line.h"
 
 #include <climits>
@@ -155,17 +155,4 @@ bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* repla
     return false;
   }
   return true;
-}
-
-bool BeginEditing(const std::string& document, DocumentLock* lock) {
-  std::string err;
-  bool held_elsewhere = false;
-  if (CheckCanSave(document, &err) && LockDocument(document, lock, &held_elsewhere, &err)) {
-    RemoveLeftoverTemporaries(document);
-    return true;
-  }
-  if (held_elsewhere) err = "it is being edited by another run";
-  WriteText(stderr, "Could not edit '" + document + "': " + err +
-                        "; nothing was asked or written.\n");
-  return false;
 }

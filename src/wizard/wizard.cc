@@ -19,14 +19,11 @@
 #include "wizard/command_line.h"
 #include "wizard/event_lists.h"
 #include "wizard/replan.h"
+#include "wizard/run_start.h"
 #include "schedule/schedule.h"
 #include "sheet/sheet.h"
 
 namespace {
-
-constexpr char kLoadFailed[] = "Could not load test file '";
-constexpr char kLoadError[] = "'. Error='";
-constexpr char kCreating[] = "'. Creating.";
 
 constexpr char kDateQuestion[] = "Event Date?                 ";
 constexpr char kTitleQuestion[] = "Event Title?                ";
@@ -40,19 +37,9 @@ constexpr char kLeftAsItWas[] = "the file there was left as it was.";
 constexpr char kNothingWritten[] = "nothing was written.";
 constexpr char kKeptIn[] = "The answers of this run are kept in '";
 constexpr char kNotKept[] = "The answers of this run could not be kept elsewhere either: ";
-constexpr char kHowToUse[] = "': to use them, put that file in the place of '";
-constexpr char kOrEdit[] = "', or edit it with rallyplan '";
-constexpr char kKeptEarlier[] = " An earlier run could not save '";
-constexpr char kKeptEarlierIn[] = "'; its answers are kept in '";
-constexpr char kNotLoaded[] = "', which this run does not load. To use them, put that file in the place of '";
+constexpr char kHowToUse[] = "': to use them, ";
 constexpr char kNoLongerNeeded[] = " Saved; '";
 constexpr char kRemoved[] = "' is no longer needed and was removed.";
-
-// Writes one line on standard error, behind everything the console has shown.
-void ReportError(const std::string& line) {
-  fflush(stdout);
-  WriteText(stderr, line + "\n");
-}
 
 // Writes the route sheet beside the saved document and hands it to the viewer;
 // when it cannot be written, says so in one line and shows the document.
@@ -62,52 +49,14 @@ void ShowSheet(const TiXmlDocument& document) {
   if (WriteSheetBeside(document, &sheet_name, &err)) {
     shown = sheet_name;
   } else {
-    ReportError("Could not write the route sheet '" + sheet_name + "': " + err +
+    PrintError("Could not write the route sheet '" + sheet_name + "': " + err +
                 "; showing the document instead.");
   }
   OpenInViewer(shown);
 }
 
-// Loads the document, or begins a new one after saying why and keeping the
-// bytes of a file that could not be read. Returns false when such a file could
-// not be kept, so nothing may be written over it, or is too large to load.
-bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark) {
-  const std::string& name = document->ValueStr();
-  LoadError error;
-  if (LoadEventDocument(document, byte_order_mark, &error)) return true;
-  // Refused before anything is read, and nothing kept aside: no copy of it is
-  // worth the room.
-  if (error.kind == LoadError::kTooLarge) {
-    ReportError("Could not edit '" + name + "': " + LoadErrorText(error) +
-                "; nothing was asked or written.");
-    return false;
-  }
-  PrintLine(kLoadFailed + name);
-  PrintLine(kLoadError + LoadErrorText(error));
-  PrintLine(kCreating);
-  const std::string place = FaultPlaceLine(error);
-  if (!place.empty()) PrintLine(place);
-  std::string kept, err;
-  if (!KeepUnreadableFile(name, &kept, &err)) {
-    ReportError("Could not keep a copy of '" + name + "': " + err + "; it was left as it was.");
-    return false;
-  }
-  if (!kept.empty()) PrintLine(" The file that could not be read is kept as '" + kept + "'.");
-  BeginNewDocument(document);
-  *byte_order_mark = false;
-  return true;
-}
-
-// Says, before the first question, which answers of earlier runs whose save
-// failed are kept in recovery files; none of them is loaded.
-void MentionRecoveryFiles(const std::string& name) {
-  for (const std::string& kept : FindRecoveryFiles(name)) {
-    PrintLine({kKeptEarlier, name, kKeptEarlierIn, kept, kNotLoaded, name, kOrEdit, kept, "'."});
-  }
-}
-
 void ReportFailedSave(const std::string& name, const std::string& err) {
-  ReportError(kCouldNotSave + name + "': " + err + "; " +
+  PrintError(kCouldNotSave + name + "': " + err + "; " +
               (FileExists(name) ? kLeftAsItWas : kNothingWritten));
 }
 
@@ -120,9 +69,9 @@ bool KeepAnswersOfFailedSave(const TiXmlDocument& document, bool byte_order_mark
   ReportFailedSave(name, err);
   std::string kept, why;
   if (KeepRecoveryFile(name, WriteEventDocument(document, byte_order_mark), &kept, &why)) {
-    ReportError(kKeptIn + kept + kHowToUse + name + kOrEdit + kept + "'.");
+    PrintError(kKeptIn + kept + kHowToUse + HowToUseRecoveryFile(name, kept));
   } else {
-    ReportError(kNotKept + why + ".");
+    PrintError(kNotKept + why + ".");
   }
   // Ctrl-D ended the answers, not the organiser's presence; a session that
   // ended has nobody left to ask.
@@ -179,14 +128,13 @@ bool AskStartCheck(TiXmlHandle checks, time_t now, CheckLoopState* state) {
 int RunWizard(TiXmlDocument* document, time_t now, bool show_saved, const Replan& replan) {
   bool byte_order_mark = false;
   if (!LoadOrBegin(document, &byte_order_mark)) return 1;
-  MentionRecoveryFiles(document->ValueStr());
   TiXmlHandle root(RootElement(document));
   TiXmlHandle header(FindOrAppendChild(root, kHeader));
   TiXmlHandle checks(FindOrAppendChild(root, kChecks));
   std::string err;
   // Checked before the lock too; the file may have changed since.
   if (!CheckReplan(checks, replan, document->ValueStr(), &err)) {
-    ReportError("rallyplan: " + err);
+    PrintError("rallyplan: " + err);
     return 2;
   }
   const std::string resume_line = BeginReplan(checks, replan);

@@ -1,0 +1,81 @@
+// What a run does before its first question.
+#include "wizard/run_start.h"
+
+#include "console/prompt.h"
+#include "document/event_file.h"
+#include "document/recovery_file.h"
+
+namespace {
+
+constexpr char kLoadFailed[] = "Could not load test file '";
+constexpr char kLoadError[] = "'. Error='";
+constexpr char kCreating[] = "'. Creating.";
+constexpr char kKeptEarlier[] = " An earlier run could not save '";
+constexpr char kKeptEarlierIn[] = "'; its answers are kept in '";
+constexpr char kNotLoaded[] = "', which this run does not load. To use them, ";
+constexpr char kPutInPlace[] = "put that file in the place of '";
+constexpr char kOrEdit[] = "', or edit it with rallyplan '";
+
+// Says, on standard error, why the run does not edit the document at all.
+void RefuseToEdit(const std::string& name, const std::string& why) {
+  PrintError("Could not edit '" + name + "': " + why + "; nothing was asked or written.");
+}
+
+// Says which answers of earlier runs whose save failed are kept in recovery files.
+void MentionRecoveryFiles(const std::string& name) {
+  for (const std::string& kept : FindRecoveryFiles(name)) {
+    PrintLine({kKeptEarlier, name, kKeptEarlierIn, kept, kNotLoaded, HowToUseRecoveryFile(name, kept)});
+  }
+}
+
+// Begins a new document after saying why the file could not be loaded, keeping
+// its bytes under a new name. Returns false when they could not be kept.
+bool BeginInstead(TiXmlDocument* document, const LoadError& error) {
+  const std::string& name = document->ValueStr();
+  PrintLine(kLoadFailed + name);
+  PrintLine(kLoadError + LoadErrorText(error));
+  PrintLine(kCreating);
+  const std::string place = FaultPlaceLine(error);
+  if (!place.empty()) PrintLine(place);
+  std::string kept, err;
+  if (!KeepUnreadableFile(name, &kept, &err)) {
+    PrintError("Could not keep a copy of '" + name + "': " + err + "; it was left as it was.");
+    return false;
+  }
+  if (!kept.empty()) PrintLine(" The file that could not be read is kept as '" + kept + "'.");
+  BeginNewDocument(document);
+  return true;
+}
+
+}  // namespace
+
+std::string HowToUseRecoveryFile(const std::string& document, const std::string& kept) {
+  return kPutInPlace + document + kOrEdit + kept + "'.";
+}
+
+bool BeginEditing(const std::string& document, DocumentLock* lock) {
+  std::string err;
+  bool held_elsewhere = false;
+  if (CheckCanSave(document, &err) && LockDocument(document, lock, &held_elsewhere, &err)) {
+    RemoveLeftoverTemporaries(document);
+    return true;
+  }
+  RefuseToEdit(document, held_elsewhere ? "it is being edited by another run" : err);
+  return false;
+}
+
+bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark) {
+  LoadError error;
+  if (!LoadEventDocument(document, byte_order_mark, &error)) {
+    // Refused before anything is read, and nothing kept aside: no copy of it is
+    // worth the room.
+    if (error.kind == LoadError::kTooLarge) {
+      RefuseToEdit(document->ValueStr(), LoadErrorText(error));
+      return false;
+    }
+    if (!BeginInstead(document, error)) return false;
+    *byte_order_mark = false;
+  }
+  MentionRecoveryFiles(document->ValueStr());
+  return true;
+}
