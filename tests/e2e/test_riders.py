@@ -247,7 +247,7 @@ class RidersOnBothPlatforms(RiderTest):
                     args = ARGS + options + ["--riders", roster, "night.xml"]
                     self.assertEqual(0, self.sheet(*(args + ["wine.out"])).returncode)
                     linux = subprocess.run([LINUX_SHEET] + args + ["linux.out"], cwd=self.folder,
-                                           stdout=subprocess.DEVNULL)
+                                           stdout=subprocess.DEVNULL, timeout=120)
                     self.assertEqual(0, linux.returncode)
                     ours = self.read("wine.out")
                     self.assertTrue(ours == self.read("linux.out"), first_difference(self.read("linux.out"), ours))
