@@ -6,7 +6,7 @@ import os
 import subprocess
 
 from harness import ON_WINE, unittest
-from test_sheet import LINUX_SHEET, SheetTest, Tables, first_difference
+from test_sheet import LINUX_SHEET, SheetTest, Tables, first_difference, plan
 
 # Worked out by hand: the start at 23:20; check 1, 20 km at 30 km/h, 40 minutes, opens 00:00;
 # check 2, 15 km at 30 km/h, 30 minutes, 00:30, where grade B finishes; check 3, 30 km at
@@ -229,6 +229,19 @@ class RosterErrors(RiderTest):
                 self.assertEqual(2, result.returncode)
                 self.assertIn(args[0], result.stderr.decode())
         self.assertFalse(os.path.exists(self.path("night.html")))
+
+    def test_too_many_due_times_refused(self):
+        # 2,000 riders to the last of 500 checks: 1,002,000 lines of cards, past the bound.
+        self.write("long.xml", plan([{}] * 500))
+        self.write("many.csv", roster_bytes([("number", "name", "grade")] +
+                                            [(str(n), "R", "Open") for n in range(2000)]))
+        for options in ([], ["--csv"]):
+            with self.subTest(options=options):
+                result = self.sheet(*(options + ["--per-row", "5", "--riders", "many.csv", "long.xml", "out"]))
+                self.assertEqual((1, "rallyplan-sheet: the time cards of 2000 riders over 500 checks would hold "
+                                     "1002000 due times, more than 1000000\n"),
+                                 (result.returncode, result.stderr.decode()))
+                self.assertFalse(os.path.exists(self.path("out")))
 
     def test_help_names_the_options(self):
         result = self.sheet("--help")
