@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds rallyplan and runs every test: the unit and
-# end-to-end tests with the Debian package, the same again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, a minute of fuzzing the whole wizard and the
+# end-to-end tests with the Debian package, the same again built by clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a minute of fuzzing the whole wizard and the
 # sheet against the wizard's stored times, and the
 # Windows build's tests under Wine with its zip.
 #
@@ -46,6 +46,11 @@ build() {
   mkdir -p "$dir"
   : > "$dir/build.log"
   quietly "$dir/build.log" cmake --preset "$preset"
+  # A folder configured before with another compiler has its cache emptied, and
+  # with it the preset's other settings: set them again.
+  if grep -q "require your cache to be deleted" "$dir/build.log"; then
+    quietly "$dir/build.log" cmake --preset "$preset"
+  fi
   quietly "$dir/build.log" cmake --build --preset "$preset" -j "$jobs"
 }
 
@@ -66,7 +71,7 @@ begin "unit and end-to-end tests, Debian package"
 build default build
 run_tests default build
 
-begin "the same under AddressSanitizer and UBSan"
+begin "the same built by clang, under ASan and UBSan"
 build sanitize build-sanitize
 run_tests sanitize build-sanitize
 

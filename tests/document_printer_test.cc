@@ -30,8 +30,9 @@ void ExpectSameAsLibrary(const TiXmlDocument& document, const std::string& what)
 
 TEST(PrintDocument, ParsedDocumentsComeOutAsTinyXmlPrintsThem) {
   const char* const kDocuments[] = {
-      "<?xml version=\"1.0\" ?>\n<?xml-stylesheet href=\"rallyplan.xsl\" type=\"text/xsl\"?>"
-      "<event><header><date>12 April</date><series>Club</series><series /></header></event>",
+      // One document in two pieces.
+      ("<?xml version=\"1.0\" ?>\n<?xml-stylesheet href=\"rallyplan.xsl\" type=\"text/xsl\"?>"
+       "<event><header><date>12 April</date><series>Club</series><series /></header></event>"),
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><e />",
       "<e><a>x &amp; y &lt;z&gt; &quot;q&quot; &apos;s&apos;</a></e>",
       "<e><a>tab&#x9;and&#x1;control</a><b>&#0;</b></e>",
