@@ -3,7 +3,13 @@ proportion: whole-process runs (input ended at once, every answer piped), in-pro
 figures from Google Benchmark, and two references on the same files: TinyXML's own
 load and print of the document (the floor) and xmllint --format. The run at 10,000
 checks is set against both in paired runs, and the first question of a 50-check event
-is timed from start-up to its prompt on a pipe."""
+is timed from start-up to its prompt on a pipe.
+
+A run as the organiser makes it ends by writing the route sheet beside the document. The
+bars of the document's own work (the walk, the load and the save, against TinyXML and
+xmllint) are taken on runs with --no-view, which end with the save as every run did before
+the sheet; the sheet at the end of a run has bars of its own, against rallyplan-sheet
+making the same sheet from the file."""
 import filecmp
 import json
 import os
@@ -35,6 +41,9 @@ PIPED_TIME_BAR = 2.0
 # A run begun at the last check walks every check before it quietly: it may add
 # the load before the lock and nothing that grows faster than the event.
 REPLANNED_TIME_BAR = 1.5
+# The route sheet written at the end of a run may cost no more time than
+# rallyplan-sheet takes to make it from the file, and the run no more memory than that.
+END_SHEET_MEMORY_BAR = 1.15
 # Figures of the same 10,000-check run before the wizard was made leaner, in ms.
 EARLIER = {"rallyplan": 349, "floor": 241, "xmllint": 178}
 
@@ -114,7 +123,7 @@ def first_question_seconds(argv, cwd, env, before):
 
 def main():
     binary, bench_binary = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    floor_binary = os.path.abspath(sys.argv[3])
+    floor_binary, sheet_binary = os.path.abspath(sys.argv[3]), os.path.abspath(sys.argv[4])
     work = tempfile.mkdtemp(prefix="rallyplan-bench-")
     env = quiet_environment(work)
     try:
@@ -134,10 +143,10 @@ def main():
                 if os.path.exists(target):
                     os.unlink(target)
 
-            runs += [(checks, "ended", [binary, target], os.devnull, fresh_copy, original),
-                     (checks, "piped", [binary, target], answers_path, fresh_start, original),
-                     (checks, "replanned", [binary, "--check", str(checks), target], os.devnull,
-                      fresh_copy, original),
+            runs += [(checks, "ended", [binary, "--no-view", target], os.devnull, fresh_copy, original),
+                     (checks, "piped", [binary, "--no-view", target], answers_path, fresh_start, original),
+                     (checks, "replanned", [binary, "--no-view", "--check", str(checks), target],
+                      os.devnull, fresh_copy, original),
                      (checks, "xmllint", ["xmllint", "--format", original], os.devnull, None, None),
                      (checks, "floor", [floor_binary, original, os.path.join(work, "floor.xml")],
                       os.devnull, None, None)]
@@ -158,7 +167,10 @@ def main():
 
         largest = os.path.join(work, "event-%d.xml" % SIZES[-1])
         target = os.path.join(work, "run.xml")
-        pairs = paired([("rallyplan", [binary, target], lambda: shutil.copyfile(largest, target)),
+        copy_largest = lambda: shutil.copyfile(largest, target)
+        pairs = paired([("rallyplan", [binary, "--no-view", target], copy_largest),
+                        ("with sheet", [binary, target], copy_largest),
+                        ("sheet", [sheet_binary, largest, os.path.join(work, "sheet.html")], None),
                         ("floor", [floor_binary, largest, os.path.join(work, "floor.xml")], None),
                         ("xmllint", ["xmllint", "--format", largest], None)], PAIRS, work, env)
 
@@ -231,12 +243,14 @@ def report_load(rows):
 def report_references(pairs, first):
     print("\nThe %d-check run with input ended against the references, %d rounds of each in turn:"
           % (SIZES[-1], PAIRS))
-    print("  %-20s %9s %9s %11s" % ("", "median", "earlier", "peak"))
-    for name, label in (("rallyplan", "rallyplan"), ("floor", "TinyXML floor"),
+    print("  %-28s %9s %9s %11s" % ("", "median", "earlier", "peak"))
+    for name, label in (("rallyplan", "rallyplan --no-view"), ("with sheet", "rallyplan, sheet at the end"),
+                        ("sheet", "rallyplan-sheet"), ("floor", "TinyXML floor"),
                         ("xmllint", "xmllint --format")):
         seconds = statistics.median(r[0] for r in pairs[name])
         peak = max(r[1] for r in pairs[name])
-        print("  %-20s %6.0f ms %6d ms %7.1f MiB" % (label, seconds * 1e3, EARLIER[name], peak / 1024.0))
+        earlier = "%6d ms" % EARLIER[name] if name in EARLIER else "%9s" % ""
+        print("  %-28s %6.0f ms %s %7.1f MiB" % (label, seconds * 1e3, earlier, peak / 1024.0))
     print("  earlier: the figures of the same run before the wizard was made leaner")
     print("\nFirst question of a %d-check event on screen, median of %d start-ups: %.1f ms"
           % (FIRST_QUESTION_CHECKS, FIRST_QUESTION_RUNS, first * 1e3))
@@ -256,6 +270,18 @@ def check_reference_bars(pairs, first):
     failed |= not ok
     print("  peak memory of that run at most %.2f times the TinyXML floor's: %.2f  %s"
           % (FLOOR_MEMORY_BAR, peak, "ok" if ok else "FAILED"))
+    # What the sheet at the end adds to a run, round by round, against making it apart.
+    added = statistics.median(w[0] - r[0] for w, r in zip(pairs["with sheet"], pairs["rallyplan"]))
+    apart = statistics.median(r[0] for r in pairs["sheet"])
+    ok = added <= apart
+    failed |= not ok
+    print("  the sheet at the end of that run adds at most what rallyplan-sheet takes to make it: "
+          "%.0f ms of %.0f ms  %s" % (added * 1e3, apart * 1e3, "ok" if ok else "FAILED"))
+    peak = max(r[1] for r in pairs["with sheet"]) / max(r[1] for r in pairs["sheet"])
+    ok = peak <= END_SHEET_MEMORY_BAR
+    failed |= not ok
+    print("  peak memory of the run with its sheet at most %.2f times rallyplan-sheet's: %.2f  %s"
+          % (END_SHEET_MEMORY_BAR, peak, "ok" if ok else "FAILED"))
     ok = first <= FIRST_QUESTION_BAR
     failed |= not ok
     print("  first question of a %d-check event within %.0f ms of start-up: %.1f ms  %s"

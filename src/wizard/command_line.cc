@@ -12,7 +12,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: rallyplan [--check N | --insert N | --delete N] [--] [DOCUMENT]\n"
+    "Usage: rallyplan [--check N | --insert N | --delete N] [--no-view]\n"
+    "                 [--] [DOCUMENT]\n"
     "       rallyplan -h | --help | -V | --version\n"
     "\n"
     "Plans the route schedule of an event in the event document DOCUMENT\n"
@@ -42,6 +43,9 @@ constexpr char kUsage[] =
     "                 distance is taken off the next check's\n"
     "  --delete N     take check N out, add its distance to the next check's,\n"
     "                 and begin at the check that follows\n"
+    "\n"
+    "  --no-view      end the run with the save: no route sheet is written and\n"
+    "                 nothing is opened (for scripts)\n"
     "\n"
     "  -h, --help     show this text and exit\n"
     "  -V, --version  show the version and exit\n"
@@ -98,9 +102,10 @@ bool ReadCheckNumber(const char* text, int* number, bool* too_large) {
 }  // namespace
 
 bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* replan,
-                     int* status) {
+                     bool* view, int* status) {
   *document = kDefaultFileName;
   *replan = Replan();
+  *view = true;
   std::string first_option;  // the re-planning option given, as typed
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -138,6 +143,10 @@ bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* repla
       if (number == 0) return Refuse(given + ": checks are numbered from 1", status);
       replan->kind = kind;
       replan->number = number;
+      continue;
+    }
+    if (strcmp(arg, "--no-view") == 0) {
+      *view = false;
       continue;
     }
     if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {

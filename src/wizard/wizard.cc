@@ -164,8 +164,9 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved, const Replan
 int RunRallyplan(int argc, char** argv) {
   std::string name;
   Replan replan;
+  bool view = true;
   int status = 0;
-  if (!ReadCommandLine(argc, argv, &name, &replan, &status)) return status;
+  if (!ReadCommandLine(argc, argv, &name, &replan, &view, &status)) return status;
   // A check number is checked against the document before anything is locked.
   std::string err;
   if (!CheckReplanOfFile(name, replan, &err)) {
@@ -177,7 +178,7 @@ int RunRallyplan(int argc, char** argv) {
   // Never freed: the process ends with the run, and freeing a large event node
   // by node would only cost time then.
   static TiXmlDocument* const document = new TiXmlDocument(name);
-  status = RunWizard(document, time(nullptr), true, replan);
+  status = RunWizard(document, time(nullptr), view, replan);
   UnlockDocument(&lock);
   return status;
 }

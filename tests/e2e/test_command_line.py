@@ -1,7 +1,7 @@
 """The command line of rallyplan: options, the document's name, and the name the viewer gets."""
 import os
 
-from harness import ON_WINE, RallyplanTest, unittest
+from harness import ON_WINE, RallyplanTest, stored_plan, unittest
 
 START_ONLY = ["", "", "", "8:30", "", ""]
 
@@ -10,8 +10,8 @@ class CommandLine(RallyplanTest):
     def test_help_and_version_print_and_end_the_run(self):
         with open(os.path.join(os.path.dirname(__file__), "../../CMakeLists.txt")) as f:
             version = f.read().split("project(rallyplan VERSION ")[1].split()[0]
-        for args, expected in [(["--help"], "Usage: rallyplan [--check N | --insert N | --delete N] [--] [DOCUMENT]"),
-                               (["-h", "plan.xml"], "Usage: rallyplan [--check N | --insert N | --delete N] [--] [DOCUMENT]"),
+        for args, expected in [(["--help"], "Usage: rallyplan [--check N | --insert N | --delete N] [--no-view]"),
+                               (["-h", "plan.xml"], "Usage: rallyplan [--check N | --insert N | --delete N] [--no-view]"),
                                (["--version"], "rallyplan " + version),
                                (["-V"], "rallyplan " + version),
                                (["--version", "plan.xml"], "rallyplan " + version)]:
@@ -37,6 +37,26 @@ class CommandLine(RallyplanTest):
                 self.assertEqual(["rallyplan: unknown option '%s'" % arg, "Try 'rallyplan --help'."],
                                  result.stderr.decode().splitlines())
                 self.assertEqual([], os.listdir(self.folder))
+
+    def test_no_view_saves_and_ends_without_sheet_or_viewer(self):
+        # After the option, before it and with a re-planning option beside it.
+        for args in [["--no-view", "plan.xml"], ["--no-view", "--check", "1", "plan.xml"],
+                     ["--check", "1", "--no-view", "plan.xml"]]:
+            with self.subTest(args):
+                for left in [self.viewer_log] + [self.path(e) for e in os.listdir(self.folder)]:
+                    if os.path.exists(left):
+                        os.remove(left)
+                self.write("plan.xml", stored_plan("sample.xml"))
+                result = self.run_rallyplan("", *args)
+                self.assertEqual(0, result.returncode, result.stderr)
+                self.assertEqual(b"", result.stderr)
+                self.assertEqual(["plan.xml"], os.listdir(self.folder))
+                self.assertIsNone(self.viewer_calls(expect_call=False))
+        # Without it the same run writes the sheet and shows it.
+        result = self.run_rallyplan("", "plan.xml")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(["plan.html", "plan.xml"], sorted(os.listdir(self.folder)))
+        self.assertShown("plan.html")
 
     def test_double_dash_ends_the_options(self):
         # arguments: the document edited, then the viewer's argument, its route sheet
