@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "console/console.h"
 #include "console/prompt.h"
 #include "document/event_file.h"
 #include "document/xml_check.h"
@@ -82,14 +83,16 @@ void BM_WizardInputEnded(benchmark::State& state) {
   const std::string name = Document(static_cast<int>(state.range(0)));
   FILE* no_input = fopen("/dev/null", "r");
   for (auto _ : state) {
-    UseAnswerInput(no_input);
+    // A new console each time, its input not ended.
+    StandardConsole console(no_input);
+    UseConsole(&console);
     TiXmlDocument document(name);
     if (RunWizard(&document, 1776004665, false) != 0) {
       state.SkipWithError("the run failed");
       break;
     }
   }
-  UseAnswerInput(stdin);
+  UseConsole(nullptr);
   fclose(no_input);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

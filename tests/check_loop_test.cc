@@ -25,9 +25,8 @@ class CheckLoopTest : public testing::Test {
     TiXmlHandle checks = Load(xml);
     state_.check = TiXmlHandle(checks.FirstChild("check").ToElement());
     state_.clock = StartClock(time(nullptr), start);
-    ScriptedAnswers scripted(answers);
     asked_ = std::string(kPromptMark) + TypeAheadFailure();
-    CapturedConsole captured;
+    ScriptedConsole captured(answers);
     RunCheckLoop(checks, &state_);
     return captured.Text();
   }
@@ -72,8 +71,7 @@ TEST_F(CheckLoopTest, SpeedAndRideTimeExchange) {
   };
   for (const auto& c : kCases) {
     TiXmlHandle check = Load(c.check);
-    ScriptedAnswers answers(c.answers);
-    CapturedConsole captured;
+    ScriptedConsole captured(c.answers);
     EXPECT_EQ(c.minutes, ExchangeSpeedAndTime(check, c.distance)) << c.name;
     std::string console = captured.Text();
     std::string reports;
@@ -83,7 +81,7 @@ TEST_F(CheckLoopTest, SpeedAndRideTimeExchange) {
     }
     EXPECT_EQ(c.after, Root()) << c.name;
     EXPECT_EQ(c.reports, reports) << c.name;
-    EXPECT_EQ("", answers.Unread()) << c.name;
+    EXPECT_EQ("", captured.Unread()) << c.name;
   }
 }
 
@@ -182,13 +180,12 @@ TEST_F(CheckLoopTest, CheckDetails) {
   state.clock = StartClock(time(nullptr), "8:30");
   for (const auto& c : kCases) {
     TiXmlHandle check = Load(c.check);
-    ScriptedAnswers answers(c.answers);
-    CapturedConsole captured;
+    ScriptedConsole captured(c.answers);
     AskCheckDetails(check, state);
     const std::string console = captured.Text();
     EXPECT_EQ(c.after, Root()) << c.name;
     EXPECT_EQ(c.position_asked, console.find("Fuel is") != std::string::npos) << c.name;
-    EXPECT_EQ("", answers.Unread()) << c.name;
+    EXPECT_EQ("", captured.Unread()) << c.name;
   }
 }
 

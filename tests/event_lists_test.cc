@@ -32,18 +32,16 @@ TEST_F(EventListsTest, FuelDumpsEndAtAnErasedNumberOrIdentification) {
         "<event><fuel-location><fuel>1</fuel><location>Gate</location></fuel-location>"
         "<fuel-location><fuel>2</fuel><location>Bridge</location></fuel-location>"
         "<fuel-location><fuel>3</fuel><location>Farm</location></fuel-location></event>");
-    ScriptedAnswers answers(c.answers);
-    CapturedConsole captured;
+    ScriptedConsole captured(c.answers);
     EditFuelDumps(root);
     EXPECT_EQ(c.after, Root()) << c.answers;
-    EXPECT_EQ("", answers.Unread());
+    EXPECT_EQ("", captured.Unread());
   }
 }
 
 TEST_F(EventListsTest, TtEntryWithErasedDescriptionIsAskedAgainFromItsFirstNumber) {
   TiXmlHandle root = Load("<event><checks/></event>");
-  ScriptedAnswers answers("1\n2\n\n\n5\n\nLoop\n\n");
-  CapturedConsole captured;
+  ScriptedConsole captured("1\n2\n\n\n5\n\nLoop\n\n");
   EditTimedTests(root);
   const std::string console = captured.Text();
   EXPECT_EQ("<event><checks /><tt-location><tt>5</tt><location>Loop</location></tt-location></event>",
@@ -55,8 +53,7 @@ TEST_F(EventListsTest, TtEntryWithErasedDescriptionIsAskedAgainFromItsFirstNumbe
 
 TEST_F(EventListsTest, NewTtNumberOfAStoredEntryStandsBehindItsLocation) {
   TiXmlHandle root = Load("<event><tt-location><tt>1</tt><location>L</location></tt-location></event>");
-  ScriptedAnswers answers("1\n2\n\nL\n\n");
-  CapturedConsole captured;
+  ScriptedConsole captured("1\n2\n\nL\n\n");
   EditTimedTests(root);
   EXPECT_EQ("<event><tt-location><tt>1</tt><location>L</location><tt>2</tt></tt-location></event>",
             Root());

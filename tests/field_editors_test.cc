@@ -11,8 +11,7 @@ class FieldEditorsTest : public testing::Test {
   std::string Edit(const char* xml, const char* name, const std::string& answers,
                    TiXmlElement** result = nullptr) {
     TiXmlElement* root = Parse(&document_, xml);
-    ScriptedAnswers scripted(answers);
-    CapturedConsole captured;
+    ScriptedConsole captured(answers);
     TiXmlElement* element = EditText(TiXmlHandle(root), name, "Q");
     output_ = captured.Text();
     if (result) *result = element;

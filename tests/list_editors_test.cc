@@ -14,14 +14,13 @@ class ListEditorsTest : public testing::Test {
 
 TEST_F(ListEditorsTest, ErasingTheSecondOfThreeSeriesEndsTheRunAndKeepsTheThird) {
   TiXmlHandle header = Load("<header><series>A</series><series>B</series><series>C</series></header>");
-  ScriptedAnswers answers("A\n\nnot asked\n");
-  CapturedConsole captured;
+  ScriptedConsole captured("A\n\nnot asked\n");
   EXPECT_EQ(1, EditTextList(header, "series", "Which Series?               "));
   EXPECT_EQ(
       Asked({"Which Series?               ", "Which Series?               "}),
       captured.Text());
   EXPECT_EQ("<header><series>A</series><series>C</series></header>", Root());
-  EXPECT_EQ("not asked\n", answers.Unread());
+  EXPECT_EQ("not asked\n", captured.Unread());
 }
 
 TEST_F(ListEditorsTest, TextListCountsAnswersAndAppendsBehindEveryChild) {
@@ -42,8 +41,7 @@ TEST_F(ListEditorsTest, TextListCountsAnswersAndAppendsBehindEveryChild) {
   };
   for (const auto& c : kCases) {
     TiXmlHandle parent = Load(c.parent);
-    ScriptedAnswers answers(c.answers);
-    CapturedConsole captured;
+    ScriptedConsole captured(c.answers);
     EXPECT_EQ(c.count, EditTextList(parent, c.name, "Q")) << c.parent;
     EXPECT_EQ(c.after, Root());
   }

@@ -29,8 +29,7 @@ TEST(TrimBlanks, Cases) {
 }
 
 TEST(AskLine, PipedAnswersReplaceTheValueAndReportTheFailedPreTyping) {
-  ScriptedAnswers answers("  new text \t\n\nlast");
-  CapturedConsole captured;
+  ScriptedConsole captured("  new text \t\n\nlast");
   std::string value = "stored";
   EXPECT_TRUE(AskLine("Q1  ", &value));
   EXPECT_EQ("new text", value);
@@ -44,9 +43,8 @@ TEST(AskLine, PipedAnswersReplaceTheValueAndReportTheFailedPreTyping) {
 }
 
 TEST(AskLine, CarriageReturnOfCrLfNeverReachesTheAnswer) {
-  ScriptedAnswers answers("dos line\r\n");
   std::string value;
-  CapturedConsole captured;
+  ScriptedConsole captured("dos line\r\n");
   AskLine("Q", &value);
   EXPECT_EQ("dos line", value);
 }
@@ -75,9 +73,8 @@ TEST(AskLine, LongLineKeepsItsFirstHundredBytesAndSaysSo) {
   };
   for (const auto& c : kCases) {
     const bool line_end = c.line.back() == '\n';
-    ScriptedAnswers answers(c.line + (line_end ? "next\n" : ""));
     std::string value = "stored";
-    CapturedConsole captured;
+    ScriptedConsole captured(c.line + (line_end ? "next\n" : ""));
     AskLine("Q", &value);
     EXPECT_EQ(c.value, value) << c.name;
     std::string expected = Asked({"Q"});
@@ -85,15 +82,14 @@ TEST(AskLine, LongLineKeepsItsFirstHundredBytesAndSaysSo) {
       expected += " The answer was cut to its first " + std::to_string(c.kept) + " characters.\n";
     }
     EXPECT_EQ(expected, captured.Text()) << c.name;
-    CapturedConsole next_question;
+    captured.ClearText();
     AskLine("Q", &value);
     EXPECT_EQ(line_end ? "next" : c.value, value) << c.name << ": the rest of the line is dropped";
   }
 }
 
 TEST(AskLine, EndOfInputKeepsEveryStoredValueAndSaysSoOnce) {
-  ScriptedAnswers answers("first\n");
-  CapturedConsole captured;
+  ScriptedConsole captured("first\n");
   std::string a = "old", b = " kept ", c;
   EXPECT_TRUE(AskLine("A", &a));
   EXPECT_FALSE(InputEnded());
@@ -111,8 +107,7 @@ TEST(AskLine, EndOfInputKeepsEveryStoredValueAndSaysSoOnce) {
 }
 
 TEST(AskLine, StoredControlCharactersAreShownVisiblyOnceInputHasEnded) {
-  ScriptedAnswers answers("");
-  CapturedConsole captured;
+  ScriptedConsole captured("");
   std::string value = "a\x1B]2;x\x07 b\tc\xC2\x9B";
   AskLine("A", &value);
   AskLine("B", &value);

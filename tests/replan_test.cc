@@ -47,8 +47,7 @@ class ReplanTest : public testing::Test {
     CheckLoopState state;
     state.check = TiXmlHandle(checks.FirstChild("check").ToElement()->NextSiblingElement());
     state.clock = StartClock(time(nullptr), "8:00");
-    ScriptedAnswers scripted(answers);
-    CapturedConsole captured;
+    ScriptedConsole captured(answers);
     RunReplannedLoop(checks, replan, line, &state);
     return captured.Text();
   }

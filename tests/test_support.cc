@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "console/prompt.h"
+#include "console/stream_line.h"
 
 #include <cstdlib>
 
@@ -10,6 +11,9 @@
 #endif
 
 namespace {
+
+// The code of the failed pre-typing: Windows's for a handle that is no console.
+constexpr unsigned long kNotAConsole = 6;
 
 // Returns a new, empty file for reading and writing that goes when it is closed.
 // The Windows runtime's tmpfile names its files in a way that test binaries run
@@ -29,36 +33,42 @@ FILE* ScratchFile() {
 
 }  // namespace
 
-ScriptedAnswers::ScriptedAnswers(const std::string& answers) : stream_(ScratchFile()) {
+ScriptedConsole::ScriptedConsole(const std::string& answers) : stream_(ScratchFile()) {
   if (!stream_) {
     perror("no scratch file for the answers");
     abort();
   }
   fwrite(answers.data(), 1, answers.size(), stream_);
   rewind(stream_);
-  UseAnswerInput(stream_);
+  UseConsole(this);
 }
 
-ScriptedAnswers::~ScriptedAnswers() {
-  UseAnswerInput(stdin);
+ScriptedConsole::~ScriptedConsole() {
+  UseConsole(nullptr);
   fclose(stream_);
 }
 
-std::string ScriptedAnswers::Unread() {
+std::string ScriptedConsole::Unread() {
   std::string rest;
   int c;
   while ((c = getc(stream_)) != EOF) rest.push_back(static_cast<char>(c));
   return rest;
 }
 
-CapturedConsole::CapturedConsole() { UseConsoleOutput(&text_); }
+bool ScriptedConsole::TypeAhead(const std::string&, unsigned long* error) {
+  *error = kNotAConsole;
+  return false;
+}
 
-CapturedConsole::~CapturedConsole() { UseConsoleOutput(nullptr); }
+// The answers are read as piped answers are.
+bool ScriptedConsole::ReadLine(const std::string&, size_t keep, std::string* line,
+                               bool* ends_input) {
+  *ends_input = false;
+  return ReadStreamLine(stream_, keep, line);
+}
 
 std::string TypeAheadFailure() {
-  unsigned long error = 0;
-  if (TypeAhead("", &error)) return "";
-  return "WriteConsoleInput failed (" + std::to_string(error) + ")\n";
+  return "WriteConsoleInput failed (" + std::to_string(kNotAConsole) + ")\n";
 }
 
 std::string Asked(std::initializer_list<const char*> questions) {

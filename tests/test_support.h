@@ -8,34 +8,37 @@
 #include <ctime>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
-// Answers the questions from `answers`, one line each, while it lives; then
-// standard input again.
-class ScriptedAnswers {
+#include "console/console.h"
+
+// The console of the tests: the questions are answered from `answers`, one line
+// each, and what is shown is kept, while it lives; then standard input and
+// output again. Its input is no terminal, so the pre-typing fails as on a pipe.
+class ScriptedConsole : public Console {
  public:
-  explicit ScriptedAnswers(const std::string& answers);
-  ~ScriptedAnswers();
+  explicit ScriptedConsole(const std::string& answers = "");
+  ~ScriptedConsole() override;
+  // Returns what the console has shown so far.
+  const std::string& Text() const { return text_; }
+  // Forgets what the console has shown so far.
+  void ClearText() { text_.clear(); }
   // Returns what has not been read yet.
   std::string Unread();
 
+  bool IsTerminal() override { return false; }
+  bool TypeAhead(const std::string& text, unsigned long* error) override;
+  bool ReadLine(const std::string& shown_prompt, size_t keep, std::string* line,
+                bool* ends_input) override;
+  void Write(std::string_view text) override { text_.append(text); }
+  void Flush() override {}
+
  private:
   FILE* stream_;
-};
-
-// Holds what the console shows while it lives; then standard output again.
-class CapturedConsole {
- public:
-  CapturedConsole();
-  ~CapturedConsole();
-  // Returns what the console has shown so far.
-  const std::string& Text() const { return text_; }
-
- private:
   std::string text_;
 };
 
-// Returns the line the pre-typing prints when it fails here (the code is the
-// platform's), or nothing when it does not fail.
+// Returns the line the pre-typing prints on a ScriptedConsole.
 std::string TypeAheadFailure();
 
 // Returns what the console shows for the questions asked one after another with

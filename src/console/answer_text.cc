@@ -1,6 +1,8 @@
 // Answer text cleaning.
 #include "console/answer_text.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -11,6 +13,10 @@ constexpr char32_t kCp1252High[32] = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Bytes of a UTF-8 character after its first: read beyond the limit, they show
+// whether the cut falls inside a character.
+constexpr size_t kLongestCharacterRest = 3;
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -89,12 +95,16 @@ std::string CleanAnswer(const std::string& bytes) {
   return out;
 }
 
+size_t AnswerLimit(size_t pre_typed) { return std::max(kAnswerLimit, pre_typed); }
+
+size_t BytesToLimit(size_t limit) { return limit + kLongestCharacterRest; }
+
 std::string LimitAnswer(const std::string& line, size_t limit) {
   if (line.size() <= limit) return line;
   size_t cut = limit;
   // Back up to the start of a character that the cut would split, if it is UTF-8.
   size_t start = cut;
-  while (start > 0 && cut - start < 3 &&
+  while (start > 0 && cut - start < kLongestCharacterRest &&
          IsContinuation(static_cast<unsigned char>(line[start]))) {
     --start;
   }

@@ -11,6 +11,18 @@
 // (controls other than TAB, U+FFFE, U+FFFF) are dropped.
 std::string CleanAnswer(const std::string& bytes);
 
+// The longest answer typed, in bytes; the rest of a longer line is dropped, with
+// a report. A value pre-typed into the line may be longer: Enter keeps it whole.
+constexpr size_t kAnswerLimit = 100;
+
+// Returns the longest answer a line may give that `pre_typed` bytes were typed
+// into: kAnswerLimit, or the pre-typed value's length when that is longer.
+size_t AnswerLimit(size_t pre_typed);
+
+// Returns how many bytes of a line LimitAnswer needs to cut it at `limit`: the
+// reader may drop the rest of the line as it comes.
+size_t BytesToLimit(size_t limit);
+
 // Returns at most `limit` bytes of `line`, without a UTF-8 character cut in two.
 std::string LimitAnswer(const std::string& line, size_t limit);
 

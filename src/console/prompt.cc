@@ -1,11 +1,12 @@
 // The pre-typed console prompt.
 #include "console/prompt.h"
 
-#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
 #include "console/answer_text.h"
+#include "console/console.h"
+#include "platform/console_input.h"
 #include "platform/console_output.h"
 #include "platform/interrupt.h"
 
@@ -18,16 +19,10 @@ constexpr char kInputEndedNotice[] =
     " Input has ended: every remaining question keeps its stored value.";
 constexpr char kCutReport[] = " The answer was cut to its first ";
 constexpr char kCutReportEnd[] = " characters.";
-// Bytes of a UTF-8 character after its first: read beyond the limit, they show
-// whether the cut falls inside a character.
-constexpr size_t kLongestCharacterRest = 3;
-
 // Longer lines than this are put together on the heap.
 constexpr size_t kShortLine = 256;
 
-bool g_input_ended = false;
 bool g_quiet = false;
-std::string* g_capture = nullptr;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -51,18 +46,58 @@ std::string_view Joined(std::initializer_list<std::string_view> pieces, char* bu
 // Everything the console shows goes through here, each line or prompt in one
 // write, put together on the stack when it is short.
 void Show(std::initializer_list<std::string_view> pieces) {
-  if (g_capture) {
-    for (std::string_view piece : pieces) g_capture->append(piece);
-    return;
-  }
   char buffer[kShortLine];
   std::string spill;
-  const std::string_view text = Joined(pieces, buffer, sizeof buffer, &spill);
-  WriteText(stdout, text);
+  CurrentConsole().Write(Joined(pieces, buffer, sizeof buffer, &spill));
 }
 
-void Flush() {
-  if (!g_capture) fflush(stdout);
+void Flush() { CurrentConsole().Flush(); }
+
+// Input has ended: every question from now on keeps its stored value.
+void EndInput(Console* console) {
+  console->input_ended = true;
+  PrintLine(kInputEndedNotice);
+}
+
+// Asks `question` with *value pre-typed and reads the answer into it.
+void ReadAnswer(Console* console, std::string_view question, std::string* value) {
+  std::string prompt(question);
+  prompt += kPromptMark;
+  Show({prompt});
+  Flush();
+  // The stored value in the terminal's character set, its control characters shown.
+  const bool terminal = console->IsTerminal();
+  const std::string visible = HasControlCharacters(*value) ? VisibleText(*value) : *value;
+  const std::string shown = terminal ? Utf8ToConsole(visible) : visible;
+  // A failed pre-typing is reported; the question goes on without it.
+  unsigned long error = 0;
+  const bool typed_ahead = console->TypeAhead(shown, &error);
+  if (!typed_ahead) {
+    Show({kTypeAheadFailed, std::to_string(error), ")\n"});
+    Flush();
+  }
+  // Only what is typed beyond the pre-typed value is limited.
+  const size_t limit = AnswerLimit(typed_ahead ? shown.size() : 0);
+  std::string line;
+  bool ends_input = false;
+  if (!console->ReadLine(prompt, BytesToLimit(limit), &line, &ends_input)) {
+    // Nothing stored may be lost because the input ran out: keep the value.
+    EndInput(console);
+    return;
+  }
+  if (line == shown) {
+    // Enter on the value as it was pre-typed keeps it exactly, whatever its
+    // length, with the characters the console could not show.
+    *value = CleanAnswer(*value);
+  } else {
+    const std::string kept = LimitAnswer(line, limit);
+    *value = CleanAnswer(terminal ? ConsoleToUtf8(kept) : kept);
+    if (kept.size() < line.size()) {
+      Show({kCutReport, std::to_string(CharacterCount(*value)), kCutReportEnd, "\n"});
+      Flush();
+    }
+  }
+  if (ends_input) EndInput(console);
 }
 
 // Returns `text` with its control characters shown, never raw: the text itself
@@ -89,84 +124,40 @@ void TrimBlanks(std::string* text) {
 }
 
 bool AskLine(std::string_view question, std::string* value) {
+  Console& console = CurrentConsole();
   // The session ended (a hang-up, a shutdown) between two questions.
-  if (!g_input_ended && EndOfInputRequested()) {
-    g_input_ended = true;
-    PrintLine(kInputEndedNotice);
-  }
-  if (g_input_ended || g_quiet) {
+  if (!console.input_ended && EndOfInputRequested()) EndInput(&console);
+  if (!console.input_ended && !g_quiet) {
+    ReadAnswer(&console, question, value);
+  } else if (!g_quiet) {
     // Once input has ended the kept value is shown after its question; a walk
     // done quietly shows nothing at all.
-    if (!g_quiet) Show({question, kPromptMark, Visible(*value), "\n"});
-  } else {
-    std::string prompt(question);
-    prompt += kPromptMark;
-    Show({prompt});
-    Flush();
-    // The stored value in the console's character set, its control characters shown.
-    const std::string shown =
-        Utf8ToConsole(HasControlCharacters(*value) ? VisibleText(*value) : *value);
-    // A failed pre-typing is reported; the question goes on without it.
-    unsigned long error = 0;
-    const bool typed_ahead = TypeAhead(shown, &error);
-    if (!typed_ahead) {
-      Show({kTypeAheadFailed, std::to_string(error), ")\n"});
-      Flush();
-    }
-    // Only what is typed beyond the pre-typed value is limited.
-    const size_t limit = typed_ahead ? std::max(kAnswerLimit, shown.size()) : kAnswerLimit;
-    std::string line;
-    if (ReadConsoleLine(prompt, limit + kLongestCharacterRest, &line)) {
-      if (line == shown) {
-        // Enter on the value as it was pre-typed keeps it exactly, whatever its
-        // length, with the characters the console could not show.
-        *value = CleanAnswer(*value);
-      } else {
-        const std::string kept = LimitAnswer(line, limit);
-        *value = CleanAnswer(ConsoleToUtf8(kept));
-        if (kept.size() < line.size()) {
-          Show({kCutReport, std::to_string(CharacterCount(*value)), kCutReportEnd, "\n"});
-          Flush();
-        }
-      }
-      if (InputEndsAfterLine()) {
-        g_input_ended = true;
-        PrintLine(kInputEndedNotice);
-      }
-    } else {
-      // Nothing stored may be lost because the input ran out: keep the value.
-      g_input_ended = true;
-      PrintLine(kInputEndedNotice);
-    }
+    Show({question, kPromptMark, Visible(*value), "\n"});
   }
   TrimBlanks(value);
   return !value->empty();
 }
 
-bool InputEnded() { return g_input_ended || g_quiet; }
+bool InputEnded() { return CurrentConsole().input_ended || g_quiet; }
+
+bool InputIsConsole() { return CurrentConsole().IsTerminal(); }
 
 void WalkQuietly(bool quiet) { g_quiet = quiet; }
 
 void ResumeConsoleInput() {
-  if (!InputIsConsole()) return;
-  g_input_ended = false;
+  Console& console = CurrentConsole();
+  if (!console.IsTerminal()) return;
+  console.input_ended = false;
   // The console's end of input (Ctrl-Z on Windows) stays on the stream until cleared.
   clearerr(stdin);
 }
-
-void UseAnswerInput(FILE* in) {
-  SetConsoleInput(in);
-  g_input_ended = false;
-}
-
-void UseConsoleOutput(std::string* capture) { g_capture = capture; }
 
 void PrintLine(std::string_view line) {
   if (g_quiet) return;
   Show({Visible(line), "\n"});
   // Once input has ended nobody answers, so there is no one to flush each line
   // for; a terminal still gets every line, its output being line-buffered.
-  if (!g_input_ended) Flush();
+  if (!CurrentConsole().input_ended) Flush();
 }
 
 void PrintLine(std::initializer_list<std::string_view> pieces) {

@@ -8,13 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_input.h"
 
 // Printed behind every question.
 constexpr char kPromptMark[] = ":> ";
-// Longest answer typed, in bytes; the rest of a longer line is dropped, with a
-// report. A value pre-typed into the line may be longer: Enter keeps it whole.
-constexpr size_t kAnswerLimit = 100;
 
 // Removes the leading and trailing runs of space, TAB and line feed.
 void TrimBlanks(std::string* text);
@@ -24,9 +20,12 @@ void TrimBlanks(std::string* text);
 // keeps its stored value, as if Enter were pressed on it.
 bool AskLine(std::string_view question, std::string* value);
 
-// Returns true once standard input has ended, and while the questions are
+// Returns true once the console's input has ended, and while the questions are
 // walked quietly.
 bool InputEnded();
+
+// Returns true when the answers are typed at a terminal or console.
+bool InputIsConsole();
 
 // Reads answers again after input ended on a console, where Ctrl-D ends only
 // the answers of the questions asked so far.
@@ -36,13 +35,6 @@ void ResumeConsoleInput();
 // read, as if input had ended with no one watching: a run that begins at a
 // later check walks the questions before it so.
 void WalkQuietly(bool quiet);
-
-// Answers the questions from `in` from now on, with input not ended.
-void UseAnswerInput(FILE* in);
-
-// Writes everything the console shows into *capture from now on, or to standard
-// output again when `capture` is null; tests read the dialogue so.
-void UseConsoleOutput(std::string* capture);
 
 // Prints one console line and flushes it (while anyone may still answer).
 void PrintLine(std::string_view line);

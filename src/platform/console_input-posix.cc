@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/stream_line.h"
 #include "platform/interrupt.h"
 
 namespace {
@@ -27,11 +26,7 @@ constexpr unsigned long kNotAConsole = 6;
 // The key that ends input on a terminal.
 constexpr int kEndOfInputKey = 4;  // Ctrl-D
 
-FILE* g_input = stdin;
-// Whether g_input is a terminal: 1 or 0, -1 until asked. Asked once per input,
-// since every question needs it several times and a piped run of thousands of
-// questions spent most of its system time asking.
-int g_input_is_terminal = -1;
+// The line editor's state while it reads, which its hooks take no argument for.
 std::string g_typed_ahead;
 // What the line being read was pre-typed with.
 std::string g_pre_typed;
@@ -154,16 +149,13 @@ std::string Convert(const std::string& text, const char* to, const char* from) {
 
 }  // namespace
 
-bool InputIsConsole() {
-  if (g_input_is_terminal < 0) {
-    const int fd = fileno(g_input);
-    g_input_is_terminal = fd >= 0 && isatty(fd);
-  }
-  return g_input_is_terminal == 1;
+bool IsTerminalInput(FILE* in) {
+  const int fd = fileno(in);
+  return fd >= 0 && isatty(fd);
 }
 
-bool TypeAhead(const std::string& text, unsigned long* error) {
-  if (!InputIsConsole()) {
+bool TypeAheadOnTerminal(bool terminal, const std::string& text, unsigned long* error) {
+  if (!terminal) {
     *error = kNotAConsole;
     return false;
   }
@@ -171,51 +163,41 @@ bool TypeAhead(const std::string& text, unsigned long* error) {
   return true;
 }
 
-bool ReadConsoleLine(const std::string& shown_prompt, size_t limit, std::string* line) {
-  if (InputIsConsole()) {
-    SetUpReadline();
-    rl_instream = g_input;
-    rl_outstream = stdout;
-    rl_startup_hook = InsertTypedAhead;
-    rl_already_prompted = 1;
-    g_ends_after_line = false;
-    // The line editor works in the terminal's character set, and makes it the
-    // C library's while it reads; afterwards the library is back in "C".
-    setlocale(LC_CTYPE, "");
-    char* read = readline(shown_prompt.c_str());
-    setlocale(LC_CTYPE, "C");
-    g_typed_ahead.clear();
-    g_pre_typed.clear();
-    if (!read) {
-      // The terminal itself ended input: end the question's line on screen.
-      fputs("\n", stdout);
-      fflush(stdout);
-      return false;
-    }
-    line->assign(read, strnlen(read, limit));
-    free(read);
-    return true;
-  }
+bool ReadTerminalLine(FILE* in, const std::string& shown_prompt, std::string* line,
+                      bool* ends_input) {
+  SetUpReadline();
+  rl_instream = in;
+  rl_outstream = stdout;
+  rl_startup_hook = InsertTypedAhead;
+  rl_already_prompted = 1;
   g_ends_after_line = false;
-  return ReadStreamLine(g_input, limit, line);
-}
-
-bool InputEndsAfterLine() { return g_ends_after_line; }
-
-void SetConsoleInput(FILE* in) {
-  g_input = in;
-  g_input_is_terminal = -1;
+  // The line editor works in the terminal's character set, and makes it the
+  // C library's while it reads; afterwards the library is back in "C".
+  setlocale(LC_CTYPE, "");
+  char* read = readline(shown_prompt.c_str());
+  setlocale(LC_CTYPE, "C");
   g_typed_ahead.clear();
+  g_pre_typed.clear();
+  *ends_input = g_ends_after_line;
+  if (!read) {
+    // The terminal itself ended input: end the question's line on screen.
+    fputs("\n", stdout);
+    fflush(stdout);
+    return false;
+  }
+  line->assign(read);
+  free(read);
+  return true;
 }
 
 std::string ConsoleToUtf8(const std::string& text) {
   const char* codeset = TerminalCodeset();
-  if (!InputIsConsole() || IsUtf8OrAscii(codeset)) return text;
+  if (IsUtf8OrAscii(codeset)) return text;
   return Convert(text, "UTF-8", codeset);
 }
 
 std::string Utf8ToConsole(const std::string& text) {
   const char* codeset = TerminalCodeset();
-  if (!InputIsConsole() || IsUtf8OrAscii(codeset)) return text;
+  if (IsUtf8OrAscii(codeset)) return text;
   return Convert(text, (std::string(codeset) + "//TRANSLIT").c_str(), "UTF-8");
 }

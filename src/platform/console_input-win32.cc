@@ -4,34 +4,16 @@
 // piped input is read as bytes, in text mode.
 #include "platform/console_input.h"
 
-#include "console/stream_line.h"
 #include "platform/interrupt.h"
 #include "platform/utf16.h"
 
 namespace {
-
-FILE* g_input = stdin;
-// Whether g_input is the console: 1 or 0, -1 until asked. Asked once per input,
-// as every question needs it and each asking is a call into the system.
-int g_input_is_console = -1;
-// Set when a Ctrl-Z behind text ended input, for the next read.
-bool g_input_ended_in_line = false;
 
 // The exit status of a run that Ctrl-C or Ctrl-Break ended (STATUS_CONTROL_C_EXIT),
 // the same as the system's own handling gives.
 constexpr UINT kInterruptedStatus = 0xC000013A;
 // Ctrl-Z, which ends input at the start of a line as in text mode.
 constexpr wchar_t kEndOfInput = 0x1A;
-
-HANDLE InputConsole() {
-  if (g_input != stdin) return nullptr;
-  HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
-  if (g_input_is_console < 0) {
-    DWORD mode;
-    g_input_is_console = handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
-  }
-  return g_input_is_console == 1 ? handle : nullptr;
-}
 
 // Returns a key event of the character `c`, pressed when `down`.
 INPUT_RECORD KeyRecord(wchar_t c, bool down) {
@@ -53,16 +35,11 @@ INPUT_RECORD KeyRecord(wchar_t c, bool down) {
   return record;
 }
 
-// Reads one line from the console as UTF-8, without its line end, keeping at
-// most `limit` bytes. Returns false when input ended before the line.
-bool ReadConsoleUtf16Line(HANDLE console, size_t limit, std::string* line) {
+// Reads one line from the console as UTF-8, without its line end. Returns false
+// when input ended before the line; *ends_input true when a Ctrl-Z behind text
+// ended it.
+bool ReadConsoleUtf16Line(HANDLE console, std::string* line, bool* ends_input) {
   line->clear();
-  // A Ctrl-Z behind text ended input once; a later question, after the run
-  // resumed input, reads again.
-  if (g_input_ended_in_line) {
-    g_input_ended_in_line = false;
-    return false;
-  }
   if (EndOfInputRequested()) return false;
   std::wstring wide;
   wchar_t buffer[512];
@@ -87,17 +64,21 @@ bool ReadConsoleUtf16Line(HANDLE console, size_t limit, std::string* line) {
   if (end_of_input != std::wstring::npos) {
     if (end_of_input == 0) return false;
     wide.erase(end_of_input);
-    g_input_ended_in_line = true;
+    *ends_input = true;
   }
   while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r')) wide.pop_back();
   *line = Utf8(wide);
-  if (line->size() > limit) line->resize(limit);
   return true;
 }
 
 }  // namespace
 
-bool InputIsConsole() { return InputConsole() != nullptr; }
+bool IsTerminalInput(FILE* in) {
+  if (in != stdin) return false;
+  HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
 
 std::vector<INPUT_RECORD> KeyRecords(const std::string& text) {
   std::vector<INPUT_RECORD> records;
@@ -112,7 +93,8 @@ std::vector<INPUT_RECORD> KeyRecords(const std::string& text) {
   return records;
 }
 
-bool TypeAhead(const std::string& text, unsigned long* error) {
+// The console call is made whatever the input, so that its own error is the one shown.
+bool TypeAheadOnTerminal(bool, const std::string& text, unsigned long* error) {
   const std::vector<INPUT_RECORD> records = KeyRecords(text);
   DWORD written = 0;
   if (WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), records.data(),
@@ -124,23 +106,8 @@ bool TypeAhead(const std::string& text, unsigned long* error) {
 }
 
 // The console's own line editing has edited the line by the time it is read.
-bool ReadConsoleLine(const std::string&, size_t limit, std::string* line) {
-  if (HANDLE console = InputConsole()) return ReadConsoleUtf16Line(console, limit, line);
-  return ReadStreamLine(g_input, limit, line);
-}
-
-// Ctrl-Z behind text ends input after its line, as Ctrl-D does on Linux: the
-// questions after it keep their values unread.
-bool InputEndsAfterLine() {
-  const bool ends = g_input_ended_in_line;
-  g_input_ended_in_line = false;
-  return ends;
-}
-
-void SetConsoleInput(FILE* in) {
-  g_input = in;
-  g_input_is_console = -1;
-  g_input_ended_in_line = false;
+bool ReadTerminalLine(FILE*, const std::string&, std::string* line, bool* ends_input) {
+  return ReadConsoleUtf16Line(GetStdHandle(STD_INPUT_HANDLE), line, ends_input);
 }
 
 void AbandonRun() {

@@ -1,5 +1,5 @@
-// The console calls the prompt uses to pre-type a stored value and read the answer:
-// the real console on Windows; elsewhere GNU readline in its place.
+// The terminal calls the console uses to pre-type a stored value and read the
+// answer: the real console on Windows; elsewhere GNU readline in its place.
 #ifndef RALLYPLAN_PLATFORM_CONSOLE_INPUT_H_
 #define RALLYPLAN_PLATFORM_CONSOLE_INPUT_H_
 
@@ -19,30 +19,24 @@ std::vector<INPUT_RECORD> KeyRecords(const std::string& text);
 [[noreturn]] void AbandonRun();
 #endif
 
-// Types `text` into the console's input line, so that the next ReadConsoleLine
-// starts with it. Returns false with the console's error code in *error when it
-// could not, as always when standard input is not a console or terminal.
-bool TypeAhead(const std::string& text, unsigned long* error);
+// Returns true when `in` is a terminal; on Windows, when it is standard input
+// and that is a console.
+bool IsTerminalInput(FILE* in);
 
-// Reads one line of standard input, without its line end, into *line: at most
-// `limit` bytes of it, the rest of the line dropped. On a terminal the line is
-// edited with `shown_prompt`, already written, in front of it. Returns false
-// when input ended (or failed) before any character of the line.
-bool ReadConsoleLine(const std::string& shown_prompt, size_t limit, std::string* line);
+// Types `text` into the terminal's input line, so that the next
+// ReadTerminalLine starts with it. Returns false with the system's error code in
+// *error when it could not: always when `terminal` says the input is none, as
+// the console call fails there.
+bool TypeAheadOnTerminal(bool terminal, const std::string& text, unsigned long* error);
 
-// Returns true when the questions are answered on a console or terminal.
-bool InputIsConsole();
+// Reads one line of the terminal `in`, without its line end, edited with
+// `shown_prompt`, already written, in front of it. Returns false when input
+// ended (or failed) before the line; *ends_input true when the key that ends
+// input ended the line on a value, which is then the answer.
+bool ReadTerminalLine(FILE* in, const std::string& shown_prompt, std::string* line,
+                      bool* ends_input);
 
-// Returns true when the line ReadConsoleLine last read was ended by the key that
-// ends input, on a line that showed a value: that line is the answer, and input
-// ends after it. Asked once after each line read.
-bool InputEndsAfterLine();
-
-// Makes `in` standard input for the questions; tests and the fuzzer answer from a
-// stream of their own.
-void SetConsoleInput(FILE* in);
-
-// Converts between the console's character set and UTF-8, the document's.
+// Converts between the terminal's character set and UTF-8, the document's.
 std::string ConsoleToUtf8(const std::string& text);
 std::string Utf8ToConsole(const std::string& text);
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/prompt.h"
 #include "document/event_file.h"
 #include "document/names.h"
@@ -228,11 +229,12 @@ void WriteFile(const std::string& name, const std::string& bytes) {
 bool RunWithInputEnded(const std::string& name) {
   FILE* nothing = tmpfile();
   if (!nothing) abort();
-  UseAnswerInput(nothing);
+  StandardConsole console(nothing);
+  UseConsole(&console);
   TiXmlDocument document(name);
   // 2026-04-12 14:37:45 UTC.
   const bool saved = RunWizard(&document, 1776004665, false) == 0;
-  UseAnswerInput(stdin);
+  UseConsole(nullptr);
   fclose(nothing);
   return saved;
 }

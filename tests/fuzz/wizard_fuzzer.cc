@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/console.h"
 #include "console/prompt.h"
 #include "document/event_file.h"
 #include "wizard/replan.h"
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!answers) abort();
   if (answers_size) fwrite(data + split + 1, 1, answers_size, answers);
   rewind(answers);
-  UseAnswerInput(answers);
+  StandardConsole console(answers);
+  UseConsole(&console);
 
   // A run begun at a later check, chosen by the input's sizes, where the
   // document allows it.
@@ -69,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TiXmlDocument document(name);
   // 2026-04-12 14:37:45 UTC.
   if (RunWizard(&document, 1776004665, false, replan) != 0) abort();
-  UseAnswerInput(stdin);
+  UseConsole(nullptr);
   fclose(answers);
 
   TiXmlDocument saved(name);
