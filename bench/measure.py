@@ -38,9 +38,10 @@ FIRST_QUESTION_BAR = 0.020  # seconds
 # A piped run answers every question: reading and writing its lines, never the
 # console's calls for each one, is all it may add to the run with input ended.
 PIPED_TIME_BAR = 2.0
-# A run begun at the last check walks every check before it quietly: it may add
-# the load before the lock and nothing that grows faster than the event.
-REPLANNED_TIME_BAR = 1.5
+# A run begun at the last check walks every check before it quietly, from the one
+# load made before the lock: it may add a second read of the file's bytes and
+# nothing that grows faster than the event.
+REPLANNED_TIME_BAR = 1.2
 # The route sheet written at the end of a run may cost no more time than
 # rallyplan-sheet takes to make it from the file, and the run no more memory than that.
 END_SHEET_MEMORY_BAR = 1.15

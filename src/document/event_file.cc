@@ -110,7 +110,8 @@ void AppendEventDocument(const TiXmlDocument& document, bool byte_order_mark,
 
 }  // namespace
 
-bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark, LoadError* error) {
+bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark, LoadError* error,
+                       std::string* file_bytes) {
   *byte_order_mark = false;
   *error = LoadError();
   if (RegularFileSize(document->ValueStr()) > kLargestFileRead) {
@@ -122,6 +123,7 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark, LoadError
     error->kind = LoadError::kCannotOpen;
     return false;
   }
+  if (file_bytes) *file_bytes = bytes;
   *byte_order_mark = HasByteOrderMark(bytes);
   const size_t start = *byte_order_mark ? sizeof kByteOrderMark - 1 : 0;
   if (!ConvertToUtf8Document(&bytes, start, error)) return false;

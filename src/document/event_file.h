@@ -14,8 +14,9 @@
 // UTF-8, is empty, is not well-formed XML, nests too deep or cannot be read
 // whole, with the place of the first fault when there is one.
 // *byte_order_mark tells whether the file began with one, so that it can be
-// written back.
-bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark, LoadError* error);
+// written back. When `file_bytes` is given, it receives the file's bytes as read.
+bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark, LoadError* error,
+                       std::string* file_bytes = nullptr);
 
 // Empties the document and gives it the declaration and the stylesheet instruction.
 void BeginNewDocument(TiXmlDocument* document);

@@ -134,17 +134,18 @@ bool CheckReplan(TiXmlHandle checks, const Replan& replan, const std::string& na
   return true;
 }
 
-bool CheckReplanOfFile(const std::string& name, const Replan& replan, std::string* err) {
+bool CheckReplanOfFile(TiXmlDocument* document, const Replan& replan, bool* byte_order_mark,
+                       std::string* file_bytes, std::string* err) {
+  file_bytes->clear();
   if (replan.kind == Replan::kFromStart) return true;
-  TiXmlDocument document(name);
-  bool byte_order_mark = false;
+  const std::string& name = document->ValueStr();
   LoadError load_error;
-  if (!LoadEventDocument(&document, &byte_order_mark, &load_error)) {
+  if (!LoadEventDocument(document, byte_order_mark, &load_error, file_bytes)) {
     *err = std::string(ReplanOption(replan.kind)) + " " + std::to_string(replan.number) +
            ": '" + name + "' could not be loaded (" + LoadErrorText(load_error) + ")";
     return false;
   }
-  TiXmlElement* root = document.FirstChildElement();
+  TiXmlElement* root = document->FirstChildElement();
   TiXmlElement* checks = root ? FindChild(TiXmlHandle(root), kChecks) : nullptr;
   if (!checks) {
     *err = std::string(ReplanOption(replan.kind)) + " " + std::to_string(replan.number) +

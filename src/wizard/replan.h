@@ -27,9 +27,13 @@ const char* ReplanOption(Replan::Kind kind);
 bool CheckReplan(TiXmlHandle checks, const Replan& replan, const std::string& name,
                  std::string* err);
 
-// Loads the document `name` as a run does, and checks it with CheckReplan, before
-// anything is asked, written or locked. Returns false with why in *err.
-bool CheckReplanOfFile(const std::string& name, const Replan& replan, std::string* err);
+// Loads `document` from its file as a run does, and checks it with CheckReplan,
+// before anything is asked, written or locked; nothing is loaded for a run from
+// the start. Returns true with the file's bytes as read in *file_bytes (empty for
+// a run from the start) and whether it began with a byte-order mark in
+// *byte_order_mark; false with why in *err.
+bool CheckReplanOfFile(TiXmlDocument* document, const Replan& replan, bool* byte_order_mark,
+                       std::string* file_bytes, std::string* err);
 
 // Makes the edit of a checked `replan`: a new, empty check put in as check N, or
 // check N taken out with everything in it, its distance added to the next

@@ -64,7 +64,16 @@ bool BeginEditing(const std::string& document, DocumentLock* lock) {
   return false;
 }
 
-bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark) {
+bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark, const std::string* read_before) {
+  if (read_before && !read_before->empty()) {
+    // Another run may have saved the file between that load and our lock.
+    std::string now;
+    if (ReadWholeFile(document->ValueStr(), &now) && now == *read_before) {
+      MentionRecoveryFiles(document->ValueStr());
+      return true;
+    }
+    document->Clear();
+  }
   LoadError error;
   if (!LoadEventDocument(document, byte_order_mark, &error)) {
     // Refused before anything is read, and nothing kept aside: no copy of it is

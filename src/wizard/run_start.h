@@ -17,10 +17,13 @@ bool BeginEditing(const std::string& document, DocumentLock* lock);
 
 // Loads the document, or begins a new one after saying why and keeping the
 // bytes of a file that could not be read; then names the recovery files of
-// earlier runs, none of which is loaded. Returns false, after saying why, when
-// the file is too large to load or could not be kept, so that nothing may be
-// written over it.
-bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark);
+// earlier runs, none of which is loaded. When `read_before` holds the bytes from
+// which the document was already loaded, before the run's lock, that document
+// is kept if the file still holds them, and loaded again if it does not.
+// Returns false, after saying why, when the file is too large to load or could
+// not be kept, so that nothing may be written over it.
+bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark,
+                 const std::string* read_before = nullptr);
 
 // Returns how the answers kept in the recovery file `kept` are used: "put that
 // file in the place of '<document>', or edit it with rallyplan '<kept>'."

@@ -125,9 +125,10 @@ bool AskStartCheck(TiXmlHandle checks, time_t now, CheckLoopState* state) {
 
 }  // namespace
 
-int RunWizard(TiXmlDocument* document, time_t now, bool show_saved, const Replan& replan) {
-  bool byte_order_mark = false;
-  if (!LoadOrBegin(document, &byte_order_mark)) return 1;
+int RunWizard(TiXmlDocument* document, time_t now, bool show_saved, const Replan& replan,
+              const EarlierLoad* earlier) {
+  bool byte_order_mark = earlier ? earlier->byte_order_mark : false;
+  if (!LoadOrBegin(document, &byte_order_mark, earlier ? &earlier->file_bytes : nullptr)) return 1;
   TiXmlHandle root(RootElement(document));
   TiXmlHandle header(FindOrAppendChild(root, kHeader));
   TiXmlHandle checks(FindOrAppendChild(root, kChecks));
@@ -167,18 +168,20 @@ int RunRallyplan(int argc, char** argv) {
   bool view = true;
   int status = 0;
   if (!ReadCommandLine(argc, argv, &name, &replan, &view, &status)) return status;
-  // A check number is checked against the document before anything is locked.
+  // Never freed: the process ends with the run, and freeing a large event node
+  // by node would only cost time then.
+  static TiXmlDocument* const document = new TiXmlDocument(name);
+  // A check number is checked against the document before anything is locked;
+  // the run then edits that load of it, unless the file changed meanwhile.
+  EarlierLoad earlier;
   std::string err;
-  if (!CheckReplanOfFile(name, replan, &err)) {
+  if (!CheckReplanOfFile(document, replan, &earlier.byte_order_mark, &earlier.file_bytes, &err)) {
     fprintf(stderr, "rallyplan: %s\n", err.c_str());
     return 2;
   }
   DocumentLock lock;
   if (!BeginEditing(name, &lock)) return 1;
-  // Never freed: the process ends with the run, and freeing a large event node
-  // by node would only cost time then.
-  static TiXmlDocument* const document = new TiXmlDocument(name);
-  status = RunWizard(document, time(nullptr), view, replan);
+  status = RunWizard(document, time(nullptr), view, replan, &earlier);
   UnlockDocument(&lock);
   return status;
 }

@@ -65,12 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Replan replan;
   replan.kind = static_cast<Replan::Kind>(answers_size % 4);
   replan.number = 1 + static_cast<int>(split % 7);
-  std::string refused;
-  if (!CheckReplanOfFile(name, replan, &refused)) replan = Replan();
-
   TiXmlDocument document(name);
+  EarlierLoad earlier;
+  std::string refused;
+  if (!CheckReplanOfFile(&document, replan, &earlier.byte_order_mark, &earlier.file_bytes, &refused)) {
+    replan = Replan();
+    document.Clear();
+    earlier = EarlierLoad();
+  }
   // 2026-04-12 14:37:45 UTC.
-  if (RunWizard(&document, 1776004665, false, replan) != 0) abort();
+  if (RunWizard(&document, 1776004665, false, replan, &earlier) != 0) abort();
   UseConsole(nullptr);
   fclose(answers);
 
