@@ -32,9 +32,6 @@ constexpr size_t kParsePadding = 16;
 // More than any event needs, whatever the file being replaced holds.
 constexpr uint64_t kLargestReservation = uint64_t{64} << 20;
 
-// TinyXML's own tab width, for the column of a failure it reports.
-constexpr int kTabSize = 4;
-
 // What the loader says when TinyXML stopped before the end.
 constexpr char kStoppedHere[] = "the document cannot be read beyond this point";
 
@@ -159,19 +156,14 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark, LoadError
   bytes.append(kParsePadding, '\0');
   // Told UTF-8 outright, as the document now is: left to guess, TinyXML writes a
   // character reference in a file without a declaration as one byte of its
-  // code, which is not UTF-8. Rows and columns are tracked as TinyXML's own
-  // file loading tracks them, so that a failure's place comes from this parse.
-  document->SetTabSize(kTabSize);
+  // code, which is not UTF-8. No row and column of every node: tracking them
+  // costs a fifth of the load, and the place of a failure comes from the checks
+  // above. A failure that neither of them finds (an empty file) has none.
+  document->SetTabSize(0);
   const char* end = document->Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (document->Error()) {
     error->kind = LoadError::kParser;
     error->library_text = document->ErrorDesc();
-    if (well_formed) {
-      // No place for a file with nothing in it (row 0).
-      error->line = document->ErrorRow();
-      error->column = document->ErrorCol();
-      error->fault = error->library_text;
-    }
     return false;
   }
   if (!DeclarationsArePlain(*document)) {
