@@ -116,3 +116,56 @@ TEST(AskLine, StoredControlCharactersAreShownVisiblyOnceInputHasEnded) {
                 "B:> a^[]2;x^G b\tcM-^[\n",
             captured.Text());
 }
+
+// On a terminal the stored value is pre-typed: Enter keeps it exactly, and the
+// limit counts only what is typed beyond it.
+TEST(AskLine, PreTypedValueOnATerminal) {
+  const std::string a150(150, 'a');
+  struct {
+    const char* name;
+    std::string stored;
+    std::string keys;  // typed behind the pre-typed value
+    std::string value;
+    int kept;  // characters the report names; 0 for no report
+  } const kCases[] = {
+      {"Enter keeps a long value whole", a150 + "\xC3\xA9", "", a150 + "\xC3\xA9", 0},
+      {"Enter keeps control characters, shown visibly", "a\x7F" "b\xC2\x9B", "", "a\x7F" "b\xC2\x9B", 0},
+      {"edited, the shown form is stored", "a\x7F" "b", "c", "a^?bc", 0},
+      {"typed beyond a long value: cut at its length", a150, "bbb", a150, 150},
+      {"erased and typed again: cut at the value's length", a150, "\x15" + std::string(160, 'c'),
+       std::string(150, 'c'), 150},
+      {"typed to 100 behind a short value", "ab", std::string(98, 'c'), "ab" + std::string(98, 'c'), 0},
+      {"past 100 behind a short value", "ab", std::string(99, 'c'), "ab" + std::string(98, 'c'), 100},
+      {"erased: empty", "stored", "\x15", "", 0},
+  };
+  for (const auto& c : kCases) {
+    ScriptedConsole terminal(c.keys + "\n", ScriptedConsole::kTerminal);
+    std::string value = c.stored;
+    EXPECT_EQ(!c.value.empty(), AskLine("Q", &value)) << c.name;
+    EXPECT_EQ(c.value, value) << c.name;
+    std::string expected = "Q:> ";
+    if (c.kept) {
+      expected += " The answer was cut to its first " + std::to_string(c.kept) + " characters.\n";
+    }
+    EXPECT_EQ(expected, terminal.Text()) << c.name;
+  }
+}
+
+TEST(AskLine, EndOfInputKeyKeepsItsLineAndEndsInput) {
+  ScriptedConsole terminal("b\x04\nnot read\n", ScriptedConsole::kTerminal);
+  std::string first = "a", second = "kept";
+  EXPECT_TRUE(AskLine("A", &first));
+  EXPECT_TRUE(InputEnded());
+  EXPECT_TRUE(AskLine("B", &second));
+  EXPECT_EQ("ab", first);
+  EXPECT_EQ("kept", second);
+  EXPECT_EQ("A:>  Input has ended: every remaining question keeps its stored value.\n"
+            "B:> kept\n",
+            terminal.Text());
+  // A terminal reads again once the run resumes its input.
+  ResumeConsoleInput();
+  EXPECT_FALSE(InputEnded());
+  EXPECT_TRUE(AskLine("C", &second));
+  EXPECT_EQ("keptnot read", second);
+  EXPECT_EQ("", terminal.Unread());
+}

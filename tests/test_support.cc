@@ -14,6 +14,9 @@ namespace {
 
 // The code of the failed pre-typing: Windows's for a handle that is no console.
 constexpr unsigned long kNotAConsole = 6;
+// The keys a scripted terminal knows.
+constexpr char kEraseLine = '\x15';   // Ctrl-U
+constexpr char kEndOfInput = '\x04';  // Ctrl-D
 
 // Returns a new, empty file for reading and writing that goes when it is closed.
 // The Windows runtime's tmpfile names its files in a way that test binaries run
@@ -33,7 +36,8 @@ FILE* ScratchFile() {
 
 }  // namespace
 
-ScriptedConsole::ScriptedConsole(const std::string& answers) : stream_(ScratchFile()) {
+ScriptedConsole::ScriptedConsole(const std::string& answers, Input input)
+    : stream_(ScratchFile()), input_(input) {
   if (!stream_) {
     perror("no scratch file for the answers");
     abort();
@@ -55,16 +59,35 @@ std::string ScriptedConsole::Unread() {
   return rest;
 }
 
-bool ScriptedConsole::TypeAhead(const std::string&, unsigned long* error) {
-  *error = kNotAConsole;
-  return false;
+bool ScriptedConsole::TypeAhead(const std::string& text, unsigned long* error) {
+  if (input_ == kPipe) {
+    *error = kNotAConsole;
+    return false;
+  }
+  pre_typed_ = text;
+  return true;
 }
 
-// The answers are read as piped answers are.
+// The answers are read as piped answers are; on a terminal, as keys typed
+// behind the pre-typed value, the whole line kept as a line editor keeps it.
 bool ScriptedConsole::ReadLine(const std::string&, size_t keep, std::string* line,
                                bool* ends_input) {
   *ends_input = false;
-  return ReadStreamLine(stream_, keep, line);
+  std::string pre_typed;
+  pre_typed.swap(pre_typed_);
+  if (input_ == kPipe) return ReadStreamLine(stream_, keep, line);
+  std::string keys;
+  if (!ReadStreamLine(stream_, std::string::npos, &keys)) return false;
+  if (!keys.empty() && keys.front() == kEraseLine) {
+    pre_typed.clear();
+    keys.erase(0, 1);
+  }
+  if (!keys.empty() && keys.back() == kEndOfInput) {
+    *ends_input = true;
+    keys.pop_back();
+  }
+  *line = pre_typed + keys;
+  return true;
 }
 
 std::string TypeAheadFailure() {

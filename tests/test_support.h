@@ -14,10 +14,13 @@
 
 // The console of the tests: the questions are answered from `answers`, one line
 // each, and what is shown is kept, while it lives; then standard input and
-// output again. Its input is no terminal, so the pre-typing fails as on a pipe.
+// output again. As a pipe, its pre-typing fails. As a terminal, each answer is
+// the keys typed behind the pre-typed value: Ctrl-U first erases it, Ctrl-D
+// last ends the line and input.
 class ScriptedConsole : public Console {
  public:
-  explicit ScriptedConsole(const std::string& answers = "");
+  enum Input { kPipe, kTerminal };
+  explicit ScriptedConsole(const std::string& answers = "", Input input = kPipe);
   ~ScriptedConsole() override;
   // Returns what the console has shown so far.
   const std::string& Text() const { return text_; }
@@ -26,7 +29,7 @@ class ScriptedConsole : public Console {
   // Returns what has not been read yet.
   std::string Unread();
 
-  bool IsTerminal() override { return false; }
+  bool IsTerminal() override { return input_ == kTerminal; }
   bool TypeAhead(const std::string& text, unsigned long* error) override;
   bool ReadLine(const std::string& shown_prompt, size_t keep, std::string* line,
                 bool* ends_input) override;
@@ -35,6 +38,8 @@ class ScriptedConsole : public Console {
 
  private:
   FILE* stream_;
+  Input input_;
+  std::string pre_typed_;
   std::string text_;
 };
 
