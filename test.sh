@@ -112,17 +112,22 @@ mkdir -p build-windows
 quietly build-windows/build.log tools/build-windows.sh build-windows
 # The prefix and quiet of the windows test preset.
 export WINEPREFIX="$here/build-windows/wineprefix" WINEDEBUG=-all
+# Wine as the tests run it, its processes' addresses not randomised
+# (tools/wine-fixed-layout.sh says why).
+wine=tools/wine-fixed-layout.sh
+setarch "$(uname -m)" --addr-no-randomize true 2>/dev/null ||
+  echo "(this system refuses an unrandomised address layout: Wine may now and then fail to start)" >&2
 rm -rf "$WINEPREFIX"
 # Make the prefix once, before the tests start Wine side by side, and let the
 # processes that set it up end first. Then one server for the whole run, rather
 # than one that quits whenever no test happens to be running and starts again,
 # and its background processes started here, where their output goes to the log:
 # started by a test, they would hold its output open after it ended.
-quietly build-windows/build.log wine build-windows/rallyplan_test.exe --gtest_list_tests
+quietly build-windows/build.log "$wine" build-windows/rallyplan_test.exe --gtest_list_tests
 quietly build-windows/build.log timeout 120 wineserver -w
 trap 'rm -rf "$corpus"; wineserver -k 2>/dev/null || true' EXIT
 wineserver -p
-quietly build-windows/build.log wine build-windows/rallyplan_test.exe --gtest_list_tests
+quietly build-windows/build.log "$wine" build-windows/rallyplan_test.exe --gtest_list_tests
 run_tests windows build-windows
 
 echo "All tests passed in $((SECONDS - started)) s."

@@ -10,4 +10,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Debian's wine package (tools/install-deps.sh windows) gives the `wine` command.
 find_program(RALLYPLAN_WINE NAMES wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${RALLYPLAN_WINE})
+# Through a wrapper that keeps Wine's start from failing now and then on this
+# package (tools/wine-fixed-layout.sh says why).
+get_filename_component(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-fixed-layout.sh ABSOLUTE)
