@@ -33,7 +33,10 @@ class ClockChanges(RallyplanTest):
             with self.subTest(zone=zone, moment=moment, start=start):
                 self.env["TZ"] = zone
                 # A faked clock loaded before a sanitizer's own library is fine here.
-                self.env["ASAN_OPTIONS"] = "verify_asan_link_order=0"
+                # The allocator's timed release would ask the faked clock from inside
+                # its first allocation, which the faked clock itself makes: a deadlock
+                # before main.
+                self.env["ASAN_OPTIONS"] = "verify_asan_link_order=0:allocator_release_to_os_interval_ms=-1"
                 faked = "@%d" % calendar.timegm(moment + (0,))
                 result = self.run_rallyplan(answers(start, minutes), "ev.xml",
                                             wrapper=["faketime", faked])
