@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds rallyplan and runs every test: the unit and
-# end-to-end tests with the Debian package, the same again built by clang under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a minute of fuzzing the whole wizard and the
-# sheet against the wizard's stored times, and the
-# Windows build's tests under Wine with its zip.
+# Sets up what is missing, checks the formatting of the C++ sources, builds
+# rallyplan and runs every test: the unit and end-to-end tests with the Debian
+# package, the same again built by clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a minute of fuzzing the whole wizard and the sheet
+# against the wizard's stored times, and the Windows build's tests under Wine with
+# its zip.
 #
-# Each stage builds one preset of CMakePresets.json, with warnings as errors. One
+# Each build stage builds one preset of CMakePresets.json, with warnings as errors. One
 # line per stage; each stage's output goes to a log in its build folder and is shown
 # only when the stage fails. CMAKE_BUILD_PARALLEL_LEVEL sets how many jobs run at
 # once (all cores when unset).
@@ -66,6 +67,13 @@ run_tests() {
   fi
   end "$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$') tests, "
 }
+
+begin "the formatting of the C++ sources (.clang-format)"
+mkdir -p build
+: > build/format.log
+mapfile -t sources < <(find src tests bench \( -name '*.cc' -o -name '*.h' \) | sort)
+quietly build/format.log clang-format --dry-run -Werror "${sources[@]}"
+end "${#sources[@]} files, "
 
 begin "unit and end-to-end tests, Debian package"
 build default build

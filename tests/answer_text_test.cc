@@ -10,10 +10,10 @@ TEST(CleanAnswer, Cases) {
   } const kCases[] = {
       {"plain", "plain"},
       {"caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x8F\x8D", "caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x8F\x8D"},
-      {"caf\xE9", "caf\xC3\xA9"},                    // Windows-1252
+      {"caf\xE9", "caf\xC3\xA9"},                        // Windows-1252
       {"\x80\x9F\x81", "\xE2\x82\xAC\xC5\xB8\xC2\x81"},  // euro, Y with diaeresis, unassigned
-      {"\xC3", "\xC3\x83"},                           // a sequence cut short
-      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},               // overlong
+      {"\xC3", "\xC3\x83"},                              // a sequence cut short
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                  // overlong
       {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // a surrogate
       {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},  // past U+10FFFF
       {"a\tb\x01\x1F\r\x7F", "a\tb\x7F"},
@@ -60,6 +60,7 @@ TEST(HasControlCharacters, AnywhereInALine) {
   struct {
     std::string text;
     bool has;
+    // clang-format off
   } const kCases[] = {
       {"", false},
       {"Check opens at 09:30", false},
@@ -77,6 +78,7 @@ TEST(HasControlCharacters, AnywhereInALine) {
       {std::string("nul \0 inside", 13), true},
       {std::string(1000, 'a') + "\n", true},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     EXPECT_EQ(c.has, HasControlCharacters(c.text)) << c.text;
     EXPECT_EQ(c.has, VisibleText(c.text) != c.text) << c.text;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "console/prompt.h"
-#include "test_support.h"
 #include "schedule/schedule.h"
+#include "test_support.h"
 
 namespace {
 
@@ -50,9 +50,8 @@ TEST_F(CheckLoopTest, SpeedAndRideTimeExchange) {
       {"stored time still rewritten in the first pass", "<check><time>40</time></check>", 20,
        "30\n40\n", 40, "<check><time>40</time><average>30</average></check>",
        " This will take 40 minutes\n"},
-      {"speed erased, ride time given", "<check><average>30</average></check>", 20,
-       "\n50\n24\n", 50, "<check><time>50</time><average>24</average></check>",
-       " Average Speed is 24 kph\n"},
+      {"speed erased, ride time given", "<check><average>30</average></check>", 20, "\n50\n24\n",
+       50, "<check><time>50</time><average>24</average></check>", " Average Speed is 24 kph\n"},
       {"ride time typed that gives the same speed", "<check />", 100, "30\n203\n", 200,
        "<check><average>30</average><time>203</time></check>", " This will take 200 minutes\n"},
       {"one minute", "<check />", 1, "50\n1\n60\n", 1,
@@ -61,8 +60,8 @@ TEST_F(CheckLoopTest, SpeedAndRideTimeExchange) {
       {"distance 0 asks no ride time", "<check><time>old</time></check>", 0, "30\n", 0,
        "<check><time>old</time><average>30</average></check>", ""},
       {"speed 0", "<check />", 20, "0\n", 0, "<check><average>0</average></check>", ""},
-      {"speed without digits", "<check />", 20, "fast\n", 0, "<check><average>fast</average></check>",
-       ""},
+      {"speed without digits", "<check />", 20, "fast\n", 0,
+       "<check><average>fast</average></check>", ""},
       {"ride time 1:30 reads as 1", "<check />", 20, "\n1:30\n1200\n", 1,
        "<check><time>1:30</time><average>1200</average></check>", " Average Speed is 1200 kph\n"},
       {"input ends with nothing to agree on", "<check />", 20, "", 0, "<check />", ""},
@@ -89,19 +88,19 @@ TEST_F(CheckLoopTest, ClockRollsOverMidnight) {
   const std::string console = RunLoop("<checks><check /></checks>", "23:50",
                                       std::string("20\n60\n20\n") + kNoDetails + "\n");
   EXPECT_NE(std::string::npos, console.find(" Check opens at 00:10\n"));
-  EXPECT_EQ("<checks><check><distance>20</distance><number>Check 1</number><average>60</average>"
-            "<time>20</time><open>00:10</open></check></checks>",
-            Root());
+  EXPECT_EQ(
+      "<checks><check><distance>20</distance><number>Check 1</number><average>60</average>"
+      "<time>20</time><open>00:10</open></check></checks>",
+      Root());
   EXPECT_EQ(10, state_.clock) << "00:10";
   EXPECT_EQ(2, state_.counter);
 }
 
 TEST_F(CheckLoopTest, TotalsAtAFinishingCheckIncludeThatCheck) {
-  const std::string console = RunLoop(
-      "<checks><check /></checks>", "8:30",
-      "20\n30\n40\nGate\n\n\n\n\nJuniors\n"
-      "12.5\n60\n12\nFarm\n\n\n\n\nSeniors\n"
-      "\n");
+  const std::string console = RunLoop("<checks><check /></checks>", "8:30",
+                                      "20\n30\n40\nGate\n\n\n\n\nJuniors\n"
+                                      "12.5\n60\n12\nFarm\n\n\n\n\nSeniors\n"
+                                      "\n");
   EXPECT_EQ(
       "<checks>"
       "<check><distance>20</distance><number>Check 1</number><average>30</average><time>40</time>"
@@ -135,20 +134,22 @@ TEST_F(CheckLoopTest, CheckEndingTheWalkGoesOnlyWhenLeftEmpty) {
 }
 
 TEST_F(CheckLoopTest, ConsoleOfOneCheck) {
-  const std::string console =
-      RunLoop("<checks><check /></checks>", "8:30",
-              "20\n30\n40\nGate\n1\nafter\nForest\n1\n\n\nJuniors\n\n");
+  const std::string console = RunLoop("<checks><check /></checks>", "8:30",
+                                      "20\n30\n40\nGate\n1\nafter\nForest\n1\n\n\nJuniors\n\n");
   const std::string& kQ = asked_;
-  EXPECT_EQ(" *** Check 1 ***\n" "How far to this check [km]? " + kQ + "At what avg speed [kph]?    " + kQ +
-                " This will take 40 minutes\n" + "OR how long to ride [[m]mm]?" + kQ +
-                " Check opens at 09:10\n" + "Where is this check set up? " + kQ +
-                "Enter Fuel Dump number      " + kQ + "Fuel is ['before','after'] check ?" + kQ +
-                "What is the terrain like?   " + kQ + "Which TT is in this section?" + kQ +
-                "Which TT is in this section?" + kQ + "Be careful here because...  " + kQ +
-                "Which grade finishes here?  " + kQ + " Total time so far 00:40\n" +
-                " Total distance so far 20\n" + " - - - - - - - - - - - - - - - - -\n" +
-                " *** Check 2 ***\n" + "How far to this check [km]? " + kQ,
-            console);
+  EXPECT_EQ(
+      " *** Check 1 ***\n"
+      "How far to this check [km]? " +
+          kQ + "At what avg speed [kph]?    " + kQ + " This will take 40 minutes\n" +
+          "OR how long to ride [[m]mm]?" + kQ + " Check opens at 09:10\n" +
+          "Where is this check set up? " + kQ + "Enter Fuel Dump number      " + kQ +
+          "Fuel is ['before','after'] check ?" + kQ + "What is the terrain like?   " + kQ +
+          "Which TT is in this section?" + kQ + "Which TT is in this section?" + kQ +
+          "Be careful here because...  " + kQ + "Which grade finishes here?  " + kQ +
+          " Total time so far 00:40\n" + " Total distance so far 20\n" +
+          " - - - - - - - - - - - - - - - - -\n" + " *** Check 2 ***\n" +
+          "How far to this check [km]? " + kQ,
+      console);
 }
 
 TEST_F(CheckLoopTest, CheckDetails) {
@@ -168,8 +169,8 @@ TEST_F(CheckLoopTest, CheckDetails) {
       {"any word is a position", "<check />", "\n2\nleft of the gate\n\n\n\n\n",
        "<check><fuel position=\"left of the gate\">2</fuel></check>", true},
       {"no terrain, TT or warning removes the section",
-       "<check><description><general>Mud</general><tt>3</tt></description></check>",
-       "\n\n\n\n\n\n", "<check />", false},
+       "<check><description><general>Mud</general><tt>3</tt></description></check>", "\n\n\n\n\n\n",
+       "<check />", false},
       {"a warning keeps it", "<check />", "\n\n\n\nRocks\n\n\n",
        "<check><description><warning>Rocks</warning></description></check>", false},
       {"grade erased removes the whole finish",
@@ -195,7 +196,8 @@ TEST_F(CheckLoopTest, LabelCheck) {
     int number;
     const char* after;
   } const kCases[] = {
-      {"<check><open>8:30</open></check>", 0, "<check><open>8:30</open><number>Start</number></check>"},
+      {"<check><open>8:30</open></check>", 0,
+       "<check><open>8:30</open><number>Start</number></check>"},
       {"<check><number>Check 1</number><open>9</open></check>", 0,
        "<check><number>Start</number><open>9</open></check>"},
       {"<check />", 3, "<check><number>Check 3</number></check>"},

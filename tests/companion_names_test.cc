@@ -28,7 +28,10 @@ bool EndsOnWholeCharacter(const std::string& text) {
 
 TEST(CompanionNames, FitInAFileNameWhateverTheDocumentsName) {
   const std::string kCases[] = {
-      "a", std::string(236, 'a'), std::string(237, 'a'), std::string(238, 'a'),
+      "a",
+      std::string(236, 'a'),
+      std::string(237, 'a'),
+      std::string(238, 'a'),
       std::string(255, 'a'),
       // 250 bytes of two-byte characters: the cut must not split one.
       "x" + Repeat("\xC3\xA9", 124) + "y",
@@ -65,18 +68,12 @@ TEST(CompanionNames, OnlyTheDocumentsOwnTemporariesAreTold) {
     const char* entry;
     bool ours;
   } const kCases[] = {
-      {".plan.xml.rallyplan-Ab3dE9", true},
-      {".plan.xml.rallyplan-000000", true},
-      {".plan.xml.rallyplan-lock", false},
-      {".plan.xml.rallyplan-Ab3dE", false},
-      {".plan.xml.rallyplan-Ab3dE90", false},
-      {".plan.xml.rallyplan-Ab3d.9", false},
-      {".plan.xml.rallyplan-Ab3d\xC3\xA9", false},
-      {".plan.xml.Ab3dE9", false},
-      {"plan.xml.rallyplan-Ab3dE9", false},
-      {".plan.xmlx.rallyplan-Ab3dE9", false},
-      {".other.xml.rallyplan-Ab3dE9", false},
-      {"plan.xml", false},
+      {".plan.xml.rallyplan-Ab3dE9", true},        {".plan.xml.rallyplan-000000", true},
+      {".plan.xml.rallyplan-lock", false},         {".plan.xml.rallyplan-Ab3dE", false},
+      {".plan.xml.rallyplan-Ab3dE90", false},      {".plan.xml.rallyplan-Ab3d.9", false},
+      {".plan.xml.rallyplan-Ab3d\xC3\xA9", false}, {".plan.xml.Ab3dE9", false},
+      {"plan.xml.rallyplan-Ab3dE9", false},        {".plan.xmlx.rallyplan-Ab3dE9", false},
+      {".other.xml.rallyplan-Ab3dE9", false},      {"plan.xml", false},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(c.ours, IsTemporaryOf("plan.xml", c.entry)) << c.entry;

@@ -35,9 +35,13 @@ TEST(KeyRecords, TextGoesInAsItsUtf16WhateverTheCodePage) {
     std::wstring utf16;
   } const kCases[] = {
       {"Z\xC3\xBCrich", L"Z\u00FCrich"},
-      {"\xC5\xA0umava \xE2\x82\xAC" "5", L"\u0160umava \u20AC5"},
+      {"\xC5\xA0umava \xE2\x82\xAC"
+       "5",
+       L"\u0160umava \u20AC5"},
       {"\xD0\xA0\xD0\xB0\xD0\xBB\xD0\xBB\xD0\xB8", L"\u0420\u0430\u043B\u043B\u0438"},
-      {"a\xC2\xA0" "b", L"a\u00A0b"},
+      {"a\xC2\xA0"
+       "b",
+       L"a\u00A0b"},
       {"\xE6\x9E\x97\xE9\x81\x93", L"\u6797\u9053"},
       {"\xF0\x9F\x8F\x8D", L"\xD83C\xDFCD"},
   };

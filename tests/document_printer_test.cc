@@ -67,7 +67,11 @@ TEST(PrintDocument, BuiltDocumentsComeOutAsTinyXmlPrintsThem) {
   cdata->LinkEndChild(raw);
   root->LinkEndChild(cdata);
   TiXmlElement* control = new TiXmlElement("control");
-  control->LinkEndChild(new TiXmlText(std::string("a\x01" "b\x1F" "c\td\ne", 9)));
+  control->LinkEndChild(
+      new TiXmlText(std::string("a\x01"
+                                "b\x1F"
+                                "c\td\ne",
+                                9)));
   control->SetAttribute("q", "\"both' quotes\"");
   root->LinkEndChild(control);
   root->LinkEndChild(new TiXmlElement("empty"));

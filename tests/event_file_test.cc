@@ -100,14 +100,14 @@ TEST_F(EventFileTest, LoadFailuresGiveTheirKindAndTheFirstFaultsPlace) {
       {" \r\n\t", LoadError::kParser, "Error document empty.", 2, 2, false},
       {"<event><open>8:30</event>", LoadError::kParser, "Error reading end tag.", 1, 26, false},
       // Counted behind the byte-order mark.
-      {"\xEF\xBB\xBF<event><open>8:30</event>", LoadError::kParser, "Error reading end tag.", 1,
-       26, true},
+      {"\xEF\xBB\xBF<event><open>8:30</event>", LoadError::kParser, "Error reading end tag.", 1, 26,
+       true},
       {"<event>\r\n<a>&x;</a></event>", LoadError::kNotWellFormed,
        "Error document is not well-formed XML.", 2, 7, false},
       {"<event>\n\n  <?note a>b?></event>", LoadError::kNotReadWhole,
        "Error document not read whole.", 3, 3, false},
-      {"<?xml version=\"1.0\" encoding=\"no-such-code\"?>\n<event/>",
-       LoadError::kCannotConvert, "Error converting the document to UTF-8.", 1, 31, false},
+      {"<?xml version=\"1.0\" encoding=\"no-such-code\"?>\n<event/>", LoadError::kCannotConvert,
+       "Error converting the document to UTF-8.", 1, 31, false},
       // TinyXML reads these declarations but would write them back broken.
       {"<?xml version='1.0\" ?><?xml-stylesheet x='y'?><event/>", LoadError::kBadDeclaration,
        "Error parsing Declaration.", 1, 19, false},

@@ -44,15 +44,18 @@ TEST_F(EventListsTest, TtEntryWithErasedDescriptionIsAskedAgainFromItsFirstNumbe
   ScriptedConsole captured("1\n2\n\n\n5\n\nLoop\n\n");
   EditTimedTests(root);
   const std::string console = captured.Text();
-  EXPECT_EQ("<event><checks /><tt-location><tt>5</tt><location>Loop</location></tt-location></event>",
-            Root());
   EXPECT_EQ(
-      Asked({"Enter TT number    ", "Enter TT number    ", "Enter TT number    ", "Describe this TT   ", "Enter TT number    ", "Enter TT number    ", "Describe this TT   ", "Enter TT number    "}),
-      console);
+      "<event><checks /><tt-location><tt>5</tt><location>Loop</location></tt-location></event>",
+      Root());
+  EXPECT_EQ(Asked({"Enter TT number    ", "Enter TT number    ", "Enter TT number    ",
+                   "Describe this TT   ", "Enter TT number    ", "Enter TT number    ",
+                   "Describe this TT   ", "Enter TT number    "}),
+            console);
 }
 
 TEST_F(EventListsTest, NewTtNumberOfAStoredEntryStandsBehindItsLocation) {
-  TiXmlHandle root = Load("<event><tt-location><tt>1</tt><location>L</location></tt-location></event>");
+  TiXmlHandle root =
+      Load("<event><tt-location><tt>1</tt><location>L</location></tt-location></event>");
   ScriptedConsole captured("1\n2\n\nL\n\n");
   EditTimedTests(root);
   EXPECT_EQ("<event><tt-location><tt>1</tt><location>L</location><tt>2</tt></tt-location></event>",

@@ -34,7 +34,8 @@ std::string Document(const std::string& start, const std::vector<Leg>& legs) {
     xml += "</check>";
   }
   // Fuel dump 1 is in the list when a check uses it.
-  return xml + "</checks>" + (fuel_one ? "<fuel-location><fuel>1</fuel></fuel-location>" : "") + "</event>";
+  return xml + "</checks>" + (fuel_one ? "<fuel-location><fuel>1</fuel></fuel-location>" : "") +
+         "</event>";
 }
 
 EventSchedule Computed(const std::string& xml, const ScheduleLimits& limits = ScheduleLimits()) {
@@ -51,7 +52,8 @@ std::vector<std::string> Of(const EventSchedule& s, WarningKind kind) {
   std::vector<std::string> found;
   for (const Warning& w : s.warnings) {
     if (w.kind == kind) {
-      found.push_back(std::to_string(w.check) + ": " + std::to_string(w.a) + " " + std::to_string(w.b));
+      found.push_back(std::to_string(w.check) + ": " + std::to_string(w.a) + " " +
+                      std::to_string(w.b));
     }
   }
   return found;
@@ -67,6 +69,7 @@ TEST(ScheduleWarnings, EachThresholdJustUnderAtAndJustOver) {
     std::vector<Leg> legs;
     WarningKind kind;
     std::vector<std::string> expected;
+    // clang-format off
   } kCases[] = {
       {"gap just under", {{"4", "30"}}, WarningKind::kTooClose, {"0: 4 5"}},
       {"gap at", {{"5", "30"}}, WarningKind::kTooClose, {}},
@@ -87,6 +90,7 @@ TEST(ScheduleWarnings, EachThresholdJustUnderAtAndJustOver) {
       {"speed 0", {{"20", "0"}}, WarningKind::kNoRideTime, {"0: 0 0"}},
       {"speed -1", {{"20", "-1"}}, WarningKind::kNoRideTime, {"0: -1 0"}},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     EXPECT_EQ(c.expected, Of(Computed(Document("8:00", c.legs), limits), c.kind)) << c.what;
   }
@@ -107,6 +111,7 @@ TEST(ScheduleTimes, WorkedOutByHand) {
     const char* key;
     std::vector<const char*> opens;
     std::vector<int> ride_minutes, total_minutes, total_km;
+    // clang-format off
   } kCases[] = {
       {"a morning",
        "8:00",
@@ -127,6 +132,7 @@ TEST(ScheduleTimes, WorkedOutByHand) {
        {"09:10", "09:30"}, {40, 20}, {40, 60}, {20, 30}},
       {"start of no time at all", "soon", {{"20", "30"}}, "00:00", {"00:40"}, {40}, {40}, {20}},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     const EventSchedule s = Computed(Document(c.start, c.legs));
     EXPECT_EQ(c.key, ClockText(s.key)) << c.what;
@@ -146,8 +152,11 @@ TEST(ScheduleTimes, WorkedOutByHand) {
 }
 
 TEST(ScheduleTotals, GradeFinishesAndFuel) {
-  const EventSchedule s = Computed(Document(
-      "9:00", {{"30", "30", "", "C"}, {"25", "25", "1"}, {"30", "45", "", "B"}, {"12", "36", "2"}, {"8", "24"}}));
+  const EventSchedule s = Computed(Document("9:00", {{"30", "30", "", "C"},
+                                                     {"25", "25", "1"},
+                                                     {"30", "45", "", "B"},
+                                                     {"12", "36", "2"},
+                                                     {"8", "24"}}));
   ASSERT_EQ(2u, s.finishes.size());
   EXPECT_EQ("C", s.finishes[0].grade);
   EXPECT_EQ(60, s.checks[s.finishes[0].check].total_minutes);
@@ -172,12 +181,16 @@ TEST(ScheduleWarnings, StoredTimesAndTheStart) {
     std::vector<WarningKind> expected;
   } kCases[] = {
       {"sound", Document("8:00", {{"20", "30", "", "", "08:40"}}), {}},
-      {"stored time differs", Document("8:00", {{"20", "30", "", "", "08:41"}}), {WarningKind::kOpensDiffer}},
+      {"stored time differs",
+       Document("8:00", {{"20", "30", "", "", "08:41"}}),
+       {WarningKind::kOpensDiffer}},
       {"no stored time", Document("8:00", {{"20", "30"}}), {WarningKind::kNoOpeningTime}},
-      {"back in time", Document("8:00", {{"-20", "30", "", "", "07:21"}}),
+      {"back in time",
+       Document("8:00", {{"-20", "30", "", "", "07:21"}}),
        {WarningKind::kTooClose, WarningKind::kOpensBefore}},
       {"no start time", Document("", {{"20", "30", "", "", "00:40"}}), {WarningKind::kNoStartTime}},
-      {"start time not a clock", Document("8", {{"20", "30", "", "", "08:40"}}),
+      {"start time not a clock",
+       Document("8", {{"20", "30", "", "", "08:40"}}),
        {WarningKind::kStartTimeNotClock}},
       // A run ended at the start time removes the start: the check after it stands in.
       {"start check removed",

@@ -36,8 +36,7 @@ TEST_F(FieldEditorsTest, StoredTextKeptInPlaceOrErasedWithItsAttributes) {
   EXPECT_EQ("<h><fuel position=\"after\">2</fuel></h>",
             Edit("<h><fuel position=\"after\">1</fuel></h>", "fuel", "2\n"));
   EXPECT_EQ("<h><t>T</t></h>",
-            Edit("<h><fuel position=\"after\">1<x/></fuel><t>T</t></h>", "fuel", "  \n",
-                 &element));
+            Edit("<h><fuel position=\"after\">1<x/></fuel><t>T</t></h>", "fuel", "  \n", &element));
   EXPECT_EQ(nullptr, element);
 }
 

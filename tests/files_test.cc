@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 class FilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("rallyplan-files-" + std::to_string(std::random_device()()));
+    folder_ =
+        fs::temp_directory_path() / ("rallyplan-files-" + std::to_string(std::random_device()()));
     ASSERT_TRUE(fs::create_directory(folder_));
   }
   void TearDown() override { fs::remove_all(folder_); }
@@ -170,7 +171,11 @@ TEST_F(FilesTest, EveryFormOfOneNameMeetsTheSameLock) {
   const std::wstring wide_full = fs::path(full).wstring();
   const DWORD n = GetShortPathNameW(wide_full.c_str(), short_name, 1024);
   const std::string kForms[] = {
-      full + ".", full + " ", full + ". .", Path("EVENT PLAN LONG.XML"), forward,
+      full + ".",
+      full + " ",
+      full + ". .",
+      Path("EVENT PLAN LONG.XML"),
+      forward,
       "\\\\?\\" + full,
       n > 0 && n < 1024 ? fs::path(short_name).string() : full,
   };

@@ -13,12 +13,12 @@ class ListEditorsTest : public testing::Test {
 };
 
 TEST_F(ListEditorsTest, ErasingTheSecondOfThreeSeriesEndsTheRunAndKeepsTheThird) {
-  TiXmlHandle header = Load("<header><series>A</series><series>B</series><series>C</series></header>");
+  TiXmlHandle header =
+      Load("<header><series>A</series><series>B</series><series>C</series></header>");
   ScriptedConsole captured("A\n\nnot asked\n");
   EXPECT_EQ(1, EditTextList(header, "series", "Which Series?               "));
-  EXPECT_EQ(
-      Asked({"Which Series?               ", "Which Series?               "}),
-      captured.Text());
+  EXPECT_EQ(Asked({"Which Series?               ", "Which Series?               "}),
+            captured.Text());
   EXPECT_EQ("<header><series>A</series><series>C</series></header>", Root());
   EXPECT_EQ("not asked\n", captured.Unread());
 }

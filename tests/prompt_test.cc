@@ -37,9 +37,7 @@ TEST(AskLine, PipedAnswersReplaceTheValueAndReportTheFailedPreTyping) {
   EXPECT_EQ("", value);
   EXPECT_TRUE(AskLine("Q3", &value)) << "the last line needs no line end";
   EXPECT_EQ("last", value);
-  EXPECT_EQ(
-      Asked({"Q1  ", "Q2", "Q3"}),
-      captured.Text());
+  EXPECT_EQ(Asked({"Q1  ", "Q2", "Q3"}), captured.Text());
 }
 
 TEST(AskLine, CarriageReturnOfCrLfNeverReachesTheAnswer) {
@@ -99,11 +97,10 @@ TEST(AskLine, EndOfInputKeepsEveryStoredValueAndSaysSoOnce) {
   EXPECT_EQ("first", a);
   EXPECT_EQ("kept", b);
   EXPECT_EQ("", c);
-  EXPECT_EQ(
-      Asked({"A", "B"}) +
-          " Input has ended: every remaining question keeps its stored value.\n"
-          "C:> \n",
-      captured.Text());
+  EXPECT_EQ(Asked({"A", "B"}) +
+                " Input has ended: every remaining question keeps its stored value.\n"
+                "C:> \n",
+            captured.Text());
 }
 
 TEST(AskLine, StoredControlCharactersAreShownVisiblyOnceInputHasEnded) {
@@ -127,6 +124,7 @@ TEST(AskLine, PreTypedValueOnATerminal) {
     std::string keys;  // typed behind the pre-typed value
     std::string value;
     int kept;  // characters the report names; 0 for no report
+    // clang-format off
   } const kCases[] = {
       {"Enter keeps a long value whole", a150 + "\xC3\xA9", "", a150 + "\xC3\xA9", 0},
       {"Enter keeps control characters, shown visibly", "a\x7F" "b\xC2\x9B", "", "a\x7F" "b\xC2\x9B", 0},
@@ -138,6 +136,7 @@ TEST(AskLine, PreTypedValueOnATerminal) {
       {"past 100 behind a short value", "ab", std::string(99, 'c'), "ab" + std::string(98, 'c'), 100},
       {"erased: empty", "stored", "\x15", "", 0},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     ScriptedConsole terminal(c.keys + "\n", ScriptedConsole::kTerminal);
     std::string value = c.stored;
@@ -159,9 +158,10 @@ TEST(AskLine, EndOfInputKeyKeepsItsLineAndEndsInput) {
   EXPECT_TRUE(AskLine("B", &second));
   EXPECT_EQ("ab", first);
   EXPECT_EQ("kept", second);
-  EXPECT_EQ("A:>  Input has ended: every remaining question keeps its stored value.\n"
-            "B:> kept\n",
-            terminal.Text());
+  EXPECT_EQ(
+      "A:>  Input has ended: every remaining question keeps its stored value.\n"
+      "B:> kept\n",
+      terminal.Text());
   // A terminal reads again once the run resumes its input.
   ResumeConsoleInput();
   EXPECT_FALSE(InputEnded());

@@ -64,9 +64,10 @@ TEST(RecoveryFile, KeptInAHomeFolderOfAnyName) {
   // A user's folder whose name no ANSI code page holds whole, as C:\Users\Łukasz
   // or a Cyrillic user name; the document's own folder is gone, so the answers
   // go to the home folder.
-  const fs::path home = fs::temp_directory_path() /
-                        fs::u8path("rallyplan-\xC5\x81ukasz-\xD0\xA2\xD1\x80\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0-" +
-                                   std::to_string(std::random_device()()));
+  const fs::path home =
+      fs::temp_directory_path() /
+      fs::u8path("rallyplan-\xC5\x81ukasz-\xD0\xA2\xD1\x80\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0-" +
+                 std::to_string(std::random_device()()));
   ASSERT_TRUE(fs::create_directory(home));
   const std::string home_utf8 = home.u8string();
   {

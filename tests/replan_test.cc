@@ -80,7 +80,8 @@ TEST_F(ReplanTest, CheckNumbersTheDocumentAllows) {
       {three, Make(R::kDelete, 3), ""},
       {three, Make(R::kDelete, 4), "--delete 4: 'e.xml' has 3 checks"},
       {three, Make(R::kInsert, 4), ""},
-      {three, Make(R::kInsert, 5), "--insert 5: 'e.xml' has 3 checks: a new one can be check 1 to 4"},
+      {three, Make(R::kInsert, 5),
+       "--insert 5: 'e.xml' has 3 checks: a new one can be check 1 to 4"},
       {Event({"20"}), Make(R::kCheck, 2), "--check 2: 'e.xml' has 1 check"},
       {Event({}), Make(R::kInsert, 1), ""},
       {Event({}), Make(R::kCheck, 1), "--check 1: 'e.xml' has no checks after the start"},
@@ -196,8 +197,8 @@ TEST_F(ReplanTest, ARunBegunAtCheck1AsksItFirst) {
     const char* distances;
   } const kCases[] = {
       {Make(Replan::kCheck, 1), "25\n", " Kept as stored: the header and the start.", "25 15 "},
-      {Make(Replan::kInsert, 1), "5\n", " Check 1 is new. Kept as stored: the header and the start.",
-       "5 15 15 "},
+      {Make(Replan::kInsert, 1), "5\n",
+       " Check 1 is new. Kept as stored: the header and the start.", "5 15 15 "},
       {Make(Replan::kDelete, 1), "",
        " Check 1 is deleted, its 20 km added to the next leg, now 35 km. Kept as stored: the "
        "header and the start.",
@@ -231,7 +232,8 @@ TEST_F(ReplanTest, ANewCheckSplitsTheLegAfterIt) {
       {"10", Event({"20", "", "30"}), "20 10 30 ", false},
   };
   for (const auto& c : kCases) {
-    const std::string console = Walk(c.checks, Make(Replan::kInsert, 2), c.distance + std::string("\n"));
+    const std::string console =
+        Walk(c.checks, Make(Replan::kInsert, 2), c.distance + std::string("\n"));
     std::string distances = All("distance");
     EXPECT_EQ(c.distances, distances) << c.distance;
     EXPECT_EQ(c.beyond, console.find(" The new check lies beyond the old leg of 24 km: the next "
@@ -242,9 +244,9 @@ TEST_F(ReplanTest, ANewCheckSplitsTheLegAfterIt) {
 
 TEST_F(ReplanTest, OnlyTheNewCheckSplitsALeg) {
   // Check 3, after the new one, is answered too: its distance splits nothing.
-  const std::string console =
-      Walk(Event({"20", "24", "30"}), Make(Replan::kInsert, 2),
-           "10\n30\n20\n\n\n\n\n\n\n" "12\n");
+  const std::string console = Walk(Event({"20", "24", "30"}), Make(Replan::kInsert, 2),
+                                   "10\n30\n20\n\n\n\n\n\n\n"
+                                   "12\n");
   EXPECT_EQ("20 10 12 30 ", All("distance"));
   EXPECT_EQ(std::string::npos, console.find("beyond"));
   EXPECT_EQ("8:00 08:40 09:00 09:24 10:24 ", All("open"));

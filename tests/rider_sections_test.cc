@@ -64,7 +64,7 @@ TEST(RiderSections, CrewsSeeTheNumbersDueInEachRow) {
                             "5,e,Z,3\n",
                             {1, 3});
   const struct {
-    int check;  // -1: the start
+    int check;                      // -1: the start
     std::vector<std::string> rows;  // rows 1 to 4
   } kCases[] = {
       {-1, {"7, 12", "", "3, 21, 5", ""}},

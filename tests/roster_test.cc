@@ -13,8 +13,8 @@ namespace {
 std::string Listed(const std::vector<Rider>& riders) {
   std::string out;
   for (const Rider& rider : riders) {
-    out += rider.number + "|" + rider.name + "|" + rider.grade + "|" +
-           std::to_string(rider.row) + "@" + std::to_string(rider.line) + "\n";
+    out += rider.number + "|" + rider.name + "|" + rider.grade + "|" + std::to_string(rider.row) +
+           "@" + std::to_string(rider.line) + "\n";
   }
   return out;
 }
@@ -24,6 +24,7 @@ TEST(Roster, ReadsWhatSpreadsheetsWrite) {
     const char* bytes;
     RosterPlacement placement;
     const char* riders;
+    // clang-format off
   } kCases[] = {
       // Byte-order mark, CR LF, columns in any order, case and blanks, others ignored.
       {"\xEF\xBB\xBF Grade ,NUMBER,club, name\r\nA,7,Hill MCC,Ann\r\nB,12,,Bob\r\n", {0, 3},
@@ -57,6 +58,7 @@ TEST(Roster, ReadsWhatSpreadsheetsWrite) {
       // A quoted separator and a quoted line end in the header too.
       {"number;\"full;\nname\";name;grade\n1;x;Ann;A\n", {0, 3}, "1|Ann|A|0@3\n"},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     std::vector<Rider> riders;
     std::string err;
@@ -71,6 +73,7 @@ TEST(Roster, EachFaultOnOneLineWithItsLine) {
     std::string bytes;
     RosterPlacement placement;
     const char* err;
+    // clang-format off
   } kCases[] = {
       {"", {0, 3}, "r.csv:1: the roster is empty: no header row (number, name, grade)"},
       {"\xEF\xBB\xBF\r\n", {0, 3},
@@ -117,6 +120,7 @@ TEST(Roster, EachFaultOnOneLineWithItsLine) {
        "r.csv:4: rider '3' would start in row 3, past the last row 2; give a row column "
        "or a larger --per-row"},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     std::vector<Rider> riders;
     std::string err;
@@ -140,8 +144,8 @@ std::string Listed(const std::vector<RosterWarning>& warnings) {
     if (warning.kind == RosterWarningKind::kGradeNeverFinishes) {
       out += "grade '" + warning.grade + "':";
     } else {
-      out += "row " + std::to_string(warning.row) + " over " + std::to_string(warning.per_row) +
-             ":";
+      out +=
+          "row " + std::to_string(warning.row) + " over " + std::to_string(warning.per_row) + ":";
     }
     for (const std::string& number : warning.numbers) out += " " + number;
     out += "\n";
@@ -178,8 +182,8 @@ TEST(Roster, LastRow) {
   std::vector<Rider> riders;
   EXPECT_EQ(-1, LastRiderRow(riders));
   std::string err;
-  ASSERT_TRUE(ReadRoster("number,name,grade,row\n1,a,A,7\n2,b,A,3\n", "r.csv", {0, 3}, &riders,
-                         &err));
+  ASSERT_TRUE(
+      ReadRoster("number,name,grade,row\n1,a,A,7\n2,b,A,3\n", "r.csv", {0, 3}, &riders, &err));
   EXPECT_EQ(7, LastRiderRow(riders));
 }
 

@@ -30,8 +30,14 @@ class RunStartTest : public testing::Test {
   void Write(const std::string& bytes) { std::ofstream(name_, std::ios::binary) << bytes; }
   // Returns the distance of the first check after the start, as the document holds it.
   static std::string Distance(TiXmlDocument* document) {
-    return TiXmlHandle(document).FirstChild("event").FirstChild("checks").Child("check", 1)
-        .FirstChild("distance").FirstChild().ToText()->ValueStr();
+    return TiXmlHandle(document)
+        .FirstChild("event")
+        .FirstChild("checks")
+        .Child("check", 1)
+        .FirstChild("distance")
+        .FirstChild()
+        .ToText()
+        ->ValueStr();
   }
 
   std::filesystem::path folder_;
@@ -51,9 +57,16 @@ TEST_F(RunStartTest, DocumentLoadedBeforeTheLockIsKeptWhileTheFileIsUnchanged) {
     ASSERT_TRUE(CheckReplanOfFile(&document, replan, &byte_order_mark, &read, &err)) << err;
     EXPECT_FALSE(read.empty());
     // A mark in memory shows whether LoadOrBegin read the file again.
-    TiXmlHandle(&document).FirstChild("event").FirstChild("checks").Child("check", 1)
-        .FirstChild("distance").FirstChild().ToText()->SetValue("marked");
-    const std::string saved = std::string(kEvent).replace(std::string(kEvent).find(">20<") + 1, 2, "35");
+    TiXmlHandle(&document)
+        .FirstChild("event")
+        .FirstChild("checks")
+        .Child("check", 1)
+        .FirstChild("distance")
+        .FirstChild()
+        .ToText()
+        ->SetValue("marked");
+    const std::string saved =
+        std::string(kEvent).replace(std::string(kEvent).find(">20<") + 1, 2, "35");
     if (changed) Write(saved);
     ASSERT_TRUE(LoadOrBegin(&document, &byte_order_mark, &read));
     EXPECT_EQ(changed ? "35" : "marked", Distance(&document));

@@ -33,6 +33,7 @@ TEST_F(ScheduleTest, StartTimes) {
   struct {
     const char* text;
     const char* clock;
+    // clang-format off
   } const kCases[] = {
       {"8:30", "08:30"},   {"08:30", "08:30"},  {"09:05", "09:05"},    {"10:08", "10:08"},
       {"14", "14:37"},     {"8.30", "08:37"},   {"8:30 h", "08:30"},   {"25:10", "01:10"},
@@ -44,6 +45,7 @@ TEST_F(ScheduleTest, StartTimes) {
       {"99999999999:99999999999999", "09:07"},    {"-99999999999:00", "16:00"},
       {"-99999999999:-99999999999999", "13:52"},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     const int clock = StartClock(Now(), c.text);
     EXPECT_EQ(c.clock, ClockText(clock)) << c.text;
@@ -74,12 +76,14 @@ TEST_F(ScheduleTest, ReadNumberFollowsAtoiAndSaturates) {
   struct {
     const char* text;
     int value;
+    // clang-format off
   } const kCases[] = {
       {"20", 20},        {"  -7x", -7},          {"12.5", 12},
       {"1:30", 1},       {"abc", 0},             {"", 0},
       {"+4", 4},         {"- 4", 0},             {"0099", 99},
       {"99999999999", INT_MAX},                  {"-99999999999", INT_MIN},
   };
+  // clang-format on
   for (const auto& c : kCases) EXPECT_EQ(c.value, ReadNumber(c.text)) << c.text;
 }
 
@@ -88,11 +92,13 @@ TEST_F(ScheduleTest, MinutesAndSpeedRoundHalfUpAndGiveZeroForNonFiniteQuotients)
     int distance;
     double rate;
     int result;
+    // clang-format off
   } const kCases[] = {
       {20, 30, 40},  {20, 50, 24},  {100, 30, 200}, {100, 203, 30}, {1, 50, 1},
       {1, 1, 60},    {1, 60, 1},    {0, 30, 0},     {20, 0, 0},     {0, 0, 0},
       {-20, 30, -39},                 {INT_MAX, 1, INT_MAX},          {INT_MIN, 1, INT_MIN},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     EXPECT_EQ(c.result, RideMinutesAt(c.distance, c.rate)) << c.distance << " / " << c.rate;
     EXPECT_EQ(c.result, AverageSpeedFor(c.distance, c.rate)) << c.distance << " / " << c.rate;
@@ -107,16 +113,16 @@ TEST_F(ScheduleTest, ClockAdvancesAndRollsOverAtMidnight) {
     int minutes;
     const char* clock;
   } const kCases[] = {
-      {"8:30", 40, "09:10"},      {"23:50", 20, "00:10"},      {"00:10", -30, "23:40"},
-      {"8:30", 0, "08:30"},       {"8:30", 1440 * 3 + 5, "08:35"},
-      {"0:00", INT_MAX, "02:07"}, {"0:00", INT_MIN, "21:52"},
+      {"8:30", 40, "09:10"},      {"23:50", 20, "00:10"},          {"00:10", -30, "23:40"},
+      {"8:30", 0, "08:30"},       {"8:30", 1440 * 3 + 5, "08:35"}, {"0:00", INT_MAX, "02:07"},
+      {"0:00", INT_MIN, "21:52"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(c.clock, ClockText(AdvanceClock(StartClock(Now(), c.start), c.minutes)))
         << c.start << " + " << c.minutes;
   }
-  EXPECT_EQ("23:39", ClockText(AdvanceClock(AdvanceClock(StartClock(Now(), "23:40"), INT_MAX),
-                                            INT_MIN)))
+  EXPECT_EQ("23:39",
+            ClockText(AdvanceClock(AdvanceClock(StartClock(Now(), "23:40"), INT_MAX), INT_MIN)))
       << "INT_MAX + INT_MIN is -1";
 }
 
@@ -125,8 +131,8 @@ TEST_F(ScheduleTest, TotalTimeShowsHoursAndMinutesOfTheDay) {
     int total;
     const char* text;
   } const kCases[] = {
-      {0, "00:00"},       {90, "01:30"},       {1439, "23:59"},     {1440, "00:00"},
-      {1500, "01:00"},    {-60, "23:00"},      {INT_MAX, "02:07"},  {INT_MIN, "21:52"},
+      {0, "00:00"},    {90, "01:30"},  {1439, "23:59"},    {1440, "00:00"},
+      {1500, "01:00"}, {-60, "23:00"}, {INT_MAX, "02:07"}, {INT_MIN, "21:52"},
   };
   for (const auto& c : kCases) EXPECT_EQ(c.text, TotalTimeText(c.total)) << c.total;
 }
@@ -176,9 +182,8 @@ TEST(ScheduleClock, TimesOfDayDoNotDependOnTheDayTheProgramRuns) {
     const time_t now = UtcTime(&utc);
     UseTimeZone(c.tz);
     const int clock = AdvanceClock(StartClock(now, c.start), c.minutes);
-    EXPECT_EQ(c.open, ClockText(clock))
-        << c.tz << " " << c.month << "-" << c.day << " " << c.hour << ":" << c.minute << " "
-        << c.start;
+    EXPECT_EQ(c.open, ClockText(clock)) << c.tz << " " << c.month << "-" << c.day << " " << c.hour
+                                        << ":" << c.minute << " " << c.start;
   }
   UseUtc();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+// clang-format off
 const std::vector<std::string> kAwkwardNumbers = {
     "20", "12.5", " 7", "+3", "-4", "2O", "abc", "", "99999999999", "0", "007", "1e3",
     "-0", "2147483647", "2147483648", "-2147483649", "\t9 ", "+", "- 5", "30 km", "1,5",
@@ -31,6 +32,7 @@ const std::vector<std::string> kAwkwardNames = {
     "the start", "\xC3\xA0 \xE2\x82\xAC", "Check", "Check ", "Check  3", "CHECK 3", "Check Check 3",
     "xCheck 3", "Check\t4", "Check\xC2\xA0" "3", "\xC2\xA0" "1", "1\xC2\xA0",
 };
+// clang-format on
 
 const std::vector<std::string> kAwkwardTexts = {
     "Quarry gate",
@@ -58,15 +60,32 @@ std::string XmlText(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -78,21 +97,29 @@ std::string XmlCharacters(const std::string& bytes) {
   size_t i = 0;
   while (i < bytes.size()) {
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                    : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-    unsigned long code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F
-                                                                                        : lead & 0x07;
+    size_t length = lead < 0x80                   ? 1
+                    : lead >= 0xC2 && lead < 0xE0 ? 2
+                    : lead >= 0xE0 && lead < 0xF0 ? 3
+                    : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                  : 0;
+    unsigned long code = length == 1   ? lead
+                         : length == 2 ? lead & 0x1F
+                         : length == 3 ? lead & 0x0F
+                                       : lead & 0x07;
     for (size_t k = 1; k < length; ++k) {
-      const unsigned char next = i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0;
+      const unsigned char next =
+          i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0;
       if ((next & 0xC0) != 0x80) {
         length = 0;
         break;
       }
       code = code << 6 | (next & 0x3F);
     }
-    const bool shortest = length < 3 || (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000);
-    const bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code < 0xD800) ||
-                         (code >= 0xE000 && code < 0xFFFE) || (code >= 0x10000 && code < 0x110000);
+    const bool shortest =
+        length < 3 || (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000);
+    const bool allowed = code == 0x9 || code == 0xA || code == 0xD ||
+                         (code >= 0x20 && code < 0xD800) || (code >= 0xE000 && code < 0xFFFE) ||
+                         (code >= 0x10000 && code < 0x110000);
     if (length == 0 || !shortest || !allowed) {
       out += kReplacement;
       i += std::max<size_t>(length, 1);

@@ -90,12 +90,9 @@ TEST(SheetName, ExtensionReplacedOrAdded) {
     bool csv;
     const char* sheet;
   } kCases[] = {
-      {"plan.xml", false, "plan.html"},
-      {"plan.xml", true, "plan.csv"},
-      {"dir.d/plan", false, "dir.d/plan.html"},
-      {"dir.d\\plan", true, "dir.d\\plan.csv"},
-      {".plan", false, ".plan.html"},
-      {"a/.plan", false, "a/.plan.html"},
+      {"plan.xml", false, "plan.html"},         {"plan.xml", true, "plan.csv"},
+      {"dir.d/plan", false, "dir.d/plan.html"}, {"dir.d\\plan", true, "dir.d\\plan.csv"},
+      {".plan", false, ".plan.html"},           {"a/.plan", false, "a/.plan.html"},
   };
   for (const auto& c : kCases) EXPECT_EQ(c.sheet, SheetNameFor(c.document, c.csv)) << c.document;
 }

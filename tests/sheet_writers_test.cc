@@ -18,7 +18,8 @@ TEST(CsvField, QuotedAndFormulasMadeText) {
       {"", "\"\""},
       {"Quarry gate", "\"Quarry gate\""},
       {"A, the \"fast\" one", "\"A, the \"\"fast\"\" one\""},
-      {"=HYPERLINK(\"http://x/?\"&A1,\"Click\")", "\"'=HYPERLINK(\"\"http://x/?\"\"&A1,\"\"Click\"\")\""},
+      {"=HYPERLINK(\"http://x/?\"&A1,\"Click\")",
+       "\"'=HYPERLINK(\"\"http://x/?\"\"&A1,\"\"Click\"\")\""},
       {"+1+2", "\"'+1+2\""},
       {"-1+2", "\"'-1+2\""},
       {"@SUM(A1)", "\"'@SUM(A1)\""},
@@ -46,7 +47,12 @@ TEST(Duration, HoursAndMinutes) {
   const struct {
     long long minutes;
     const char* text;
-  } kCases[] = {{0, "0:00"}, {9, "0:09"}, {60, "1:00"}, {140, "2:20"}, {1500, "25:00"}, {-5, "-0:05"},
+  } kCases[] = {{0, "0:00"},
+                {9, "0:09"},
+                {60, "1:00"},
+                {140, "2:20"},
+                {1500, "25:00"},
+                {-5, "-0:05"},
                 {2147483647LL, "35791394:07"}};
   for (const auto& c : kCases) EXPECT_EQ(c.text, DurationText(c.minutes)) << c.minutes;
 }
@@ -55,8 +61,8 @@ TEST(WarningText, EachKindWorded) {
   EventSchedule s;
   s.checks.resize(1);
   s.checks[0].label = "Check 3";
-  auto w = [](WarningKind kind, const char* text, const char* other, long long a, long long b, long long c,
-              bool flag) {
+  auto w = [](WarningKind kind, const char* text, const char* other, long long a, long long b,
+              long long c, bool flag) {
     Warning warning{kind, 0, text, other};
     warning.a = a, warning.b = b, warning.c = c, warning.flag = flag;
     return warning;
@@ -64,6 +70,7 @@ TEST(WarningText, EachKindWorded) {
   const struct {
     Warning warning;
     const char* text;
+    // clang-format off
   } kCases[] = {
       {w(WarningKind::kDistanceReadAs, "12.5", "", 12, 0, 0, false),
        "Check 3: the distance \u201C12.5\u201D is read as 12 km."},
@@ -96,11 +103,14 @@ TEST(WarningText, EachKindWorded) {
       {w(WarningKind::kOpensBefore, "", "Check 2", 521, 560, 0, false),
        "Check 3 opens at 08:41, before Check 2 (09:20)."},
   };
+  // clang-format on
   for (const auto& c : kCases) EXPECT_EQ(c.text, WarningText(s, c.warning));
   Warning start{WarningKind::kStartTimeNotClock, -1, "8.30"};
   start.flag = true;
-  EXPECT_EQ("Start: the start time \u201C" "8.30\u201D is not in hh:mm form; rallyplan then keeps the current minute.",
-            WarningText(s, start));
+  EXPECT_EQ(
+      "Start: the start time \u201C"
+      "8.30\u201D is not in hh:mm form; rallyplan then keeps the current minute.",
+      WarningText(s, start));
   start.flag = false;
   EXPECT_NE(std::string::npos, WarningText(s, start).find("current hour and minute."));
   EXPECT_EQ("Start: no start time.", WarningText(s, {WarningKind::kNoStartTime}));

@@ -1,10 +1,10 @@
 // Test helpers.
 #include "test_support.h"
 
+#include <cstdlib>
+
 #include "console/prompt.h"
 #include "console/stream_line.h"
-
-#include <cstdlib>
 
 #ifdef _WIN32
 #include <windows.h>

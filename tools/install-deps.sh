@@ -13,7 +13,7 @@ packages=(g++ make cmake pkg-config libtinyxml-dev libreadline-dev libxml2-dev l
 for set in "${@:-run}"; do
   case "$set" in
     run) ;;
-    test) packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev faketime acl attr xsltproc) ;;
+    test) packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev faketime acl attr xsltproc clang-format) ;;
     windows) packages+=(dpkg-dev g++-mingw-w64-x86-64 googletest python3 wine) ;;
     package) packages+=(dpkg-dev man-db lintian python3) ;;
     bench) packages+=(libbenchmark-dev libxml2-utils python3) ;;

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-
 // Printed behind every question.
 constexpr char kPromptMark[] = ":> ";
 

@@ -124,8 +124,8 @@ class DocumentPrinter : public TiXmlVisitor {
 
 }  // namespace
 
-void PrintDocument(const TiXmlDocument& document, const char* indent,
-                   const char* line_break, std::string* out) {
+void PrintDocument(const TiXmlDocument& document, const char* indent, const char* line_break,
+                   std::string* out) {
   DocumentPrinter printer(indent, line_break, out);
   document.Accept(&printer);
 }

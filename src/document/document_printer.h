@@ -9,7 +9,7 @@
 
 // Appends to *out what a TiXmlPrinter set to `indent` and `line_break` makes of
 // the document.
-void PrintDocument(const TiXmlDocument& document, const char* indent,
-                   const char* line_break, std::string* out);
+void PrintDocument(const TiXmlDocument& document, const char* indent, const char* line_break,
+                   std::string* out);
 
 #endif  // RALLYPLAN_DOCUMENT_DOCUMENT_PRINTER_H_

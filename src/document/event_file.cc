@@ -42,8 +42,8 @@ bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'
 bool IsPlainValue(const char* value) {
   for (; *value; ++value) {
     const char c = *value;
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_' || c == ':';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-' || c == '_' || c == ':';
     if (!plain) return false;
   }
   return true;
@@ -52,9 +52,9 @@ bool IsPlainValue(const char* value) {
 bool DeclarationsArePlain(const TiXmlDocument& document) {
   for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling()) {
     const TiXmlDeclaration* declaration = node->ToDeclaration();
-    if (declaration && !(IsPlainValue(declaration->Version()) &&
-                         IsPlainValue(declaration->Encoding()) &&
-                         IsPlainValue(declaration->Standalone()))) {
+    if (declaration &&
+        !(IsPlainValue(declaration->Version()) && IsPlainValue(declaration->Encoding()) &&
+          IsPlainValue(declaration->Standalone()))) {
       return false;
     }
   }
@@ -99,8 +99,7 @@ bool Before(const LoadError& a, const XmlFault& b) {
   return a.line < b.line || (a.line == b.line && a.column < b.column);
 }
 
-void AppendEventDocument(const TiXmlDocument& document, bool byte_order_mark,
-                         std::string* bytes) {
+void AppendEventDocument(const TiXmlDocument& document, bool byte_order_mark, std::string* bytes) {
   if (byte_order_mark) *bytes += kByteOrderMark;
   PrintDocument(document, kIndent, kLineBreak, bytes);
 }
@@ -199,8 +198,7 @@ std::string WriteEventDocument(const TiXmlDocument& document, bool byte_order_ma
   return bytes;
 }
 
-bool SaveEventDocument(const TiXmlDocument& document, bool byte_order_mark,
-                       std::string* err) {
+bool SaveEventDocument(const TiXmlDocument& document, bool byte_order_mark, std::string* err) {
   // The new bytes are about as many as the file holds now: room for them and
   // some more from the start, not buffer after buffer as the text grows. Room
   // that is never written takes no memory.
@@ -211,8 +209,7 @@ bool SaveEventDocument(const TiXmlDocument& document, bool byte_order_mark,
   return ReplaceFileContents(document.ValueStr(), bytes, err);
 }
 
-bool KeepUnreadableFile(const std::string& name, std::string* kept_name,
-                        std::string* err) {
+bool KeepUnreadableFile(const std::string& name, std::string* kept_name, std::string* err) {
   kept_name->clear();
   if (!IsNonEmptyFile(name)) return true;
   for (int i = 1; i < 10000; ++i) {

@@ -27,14 +27,12 @@ std::string WriteEventDocument(const TiXmlDocument& document, bool byte_order_ma
 // Saves the document under its file name, replacing the old file only once the
 // new one is whole on disk (ReplaceFileContents). Returns false with the reason
 // in *err, leaving the old file as it was.
-bool SaveEventDocument(const TiXmlDocument& document, bool byte_order_mark,
-                       std::string* err);
+bool SaveEventDocument(const TiXmlDocument& document, bool byte_order_mark, std::string* err);
 
 // Keeps the bytes of a file that could not be loaded under a new name beside it,
 // never over an earlier kept copy. Returns true with that name in *kept_name, or
 // with it empty when there was no file or nothing in it; false with the reason in
 // *err when no copy could be made.
-bool KeepUnreadableFile(const std::string& name, std::string* kept_name,
-                        std::string* err);
+bool KeepUnreadableFile(const std::string& name, std::string* kept_name, std::string* err);
 
 #endif  // RALLYPLAN_DOCUMENT_EVENT_FILE_H_

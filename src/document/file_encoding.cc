@@ -110,9 +110,7 @@ bool DecodeUtf16(const std::string& b, size_t start, bool big_endian, std::strin
 
 }  // namespace
 
-bool HasByteOrderMark(const std::string& bytes) {
-  return bytes.compare(0, 3, kByteOrderMark) == 0;
-}
+bool HasByteOrderMark(const std::string& bytes) { return bytes.compare(0, 3, kByteOrderMark) == 0; }
 
 // The text between line ends moves in one piece.
 void NormaliseLineEnds(std::string* bytes) {
@@ -175,4 +173,3 @@ bool ConvertToUtf8Document(std::string* bytes, size_t start, LoadError* error) {
   bytes->replace(begin, end - begin, kUtf8);
   return true;
 }
-

@@ -147,8 +147,7 @@ void ScanMarkup(const std::string& bytes, MarkupScan* scan) {
   }
 }
 
-void LineAndColumn(const std::string& bytes, size_t start, size_t offset, int* line,
-                   int* column) {
+void LineAndColumn(const std::string& bytes, size_t start, size_t offset, int* line, int* column) {
   *line = 1;
   *column = 1;
   for (size_t i = start; i < offset && i < bytes.size(); ++i) {

@@ -32,7 +32,6 @@ void ScanMarkup(const std::string& bytes, MarkupScan* scan);
 
 // The line and column (both from 1, the column counted in UTF-8 characters) of
 // `offset` in `bytes`, whose first line begins at `start`.
-void LineAndColumn(const std::string& bytes, size_t start, size_t offset, int* line,
-                   int* column);
+void LineAndColumn(const std::string& bytes, size_t start, size_t offset, int* line, int* column);
 
 #endif  // RALLYPLAN_DOCUMENT_MARKUP_SCAN_H_

@@ -71,7 +71,7 @@ std::string Variable(const char* const* names, size_t count) {
 std::string InFolder(const std::string& folder, const std::string& entry) {
   const char last = folder.back();
   return std::string(kSeparators).find(last) != std::string::npos ? folder + entry
-                                                                   : folder + kSeparator + entry;
+                                                                  : folder + kSeparator + entry;
 }
 
 // Every name a recovery file of `name` may have, in the order they are tried.

@@ -20,8 +20,7 @@ struct CheckState {
 // with them is well-formed and comes back from TinyXML as it was. An entity
 // that no declaration names does: TinyXML would keep its reference as text.
 void OnError(void* context, xmlErrorPtr error) {
-  CheckState* state =
-      static_cast<CheckState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+  CheckState* state = static_cast<CheckState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
   if (state->found || error->level < XML_ERR_ERROR || error->domain == XML_FROM_NAMESPACE) {
     return;
   }

@@ -28,8 +28,8 @@ TiXmlElement* FindOrAppendChild(TiXmlHandle parent, const char* name, TiXmlHandl
   return Appended(parent, name, place);
 }
 
-TiXmlElement* NextOrAppendSibling(TiXmlHandle parent, TiXmlElement* current,
-                                  const char* name, TiXmlHandle* place) {
+TiXmlElement* NextOrAppendSibling(TiXmlHandle parent, TiXmlElement* current, const char* name,
+                                  TiXmlHandle* place) {
   if (TiXmlElement* element = current->NextSiblingElement(name)) {
     return Placed(element, place);
   }

@@ -16,13 +16,12 @@ TiXmlElement* FindChild(TiXmlHandle parent, const char* name);
 // Returns the parent's first child node whose value is `name` when it is an
 // element, otherwise a new element appended as the parent's last child. Never
 // null; also stored in *place if given.
-TiXmlElement* FindOrAppendChild(TiXmlHandle parent, const char* name,
-                                TiXmlHandle* place = nullptr);
+TiXmlElement* FindOrAppendChild(TiXmlHandle parent, const char* name, TiXmlHandle* place = nullptr);
 
 // Returns the next sibling element named `name` after `current`, or a new element
 // appended as the parent's last child. Never null; also stored in *place if given.
-TiXmlElement* NextOrAppendSibling(TiXmlHandle parent, TiXmlElement* current,
-                                  const char* name, TiXmlHandle* place = nullptr);
+TiXmlElement* NextOrAppendSibling(TiXmlHandle parent, TiXmlElement* current, const char* name,
+                                  TiXmlHandle* place = nullptr);
 
 // Asks `question` with the text of the parent's child `name` pre-typed. Returns
 // the element holding the answer as its only content, or null after removing the

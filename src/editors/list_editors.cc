@@ -19,8 +19,8 @@ int EditTextList(TiXmlHandle parent, const char* name, const char* question) {
       return count;
     }
     if (!entry) {
-      entry = previous ? NextOrAppendSibling(parent, previous, name)
-                       : FindOrAppendChild(parent, name);
+      entry =
+          previous ? NextOrAppendSibling(parent, previous, name) : FindOrAppendChild(parent, name);
     }
     SetText(entry, value);
     ++count;

@@ -39,9 +39,7 @@ bool IsLetterOrDigit(char c) {
 
 }  // namespace
 
-std::string TemporaryPrefix(const std::string& base) {
-  return "." + Stem(base) + kTemporaryMark;
-}
+std::string TemporaryPrefix(const std::string& base) { return "." + Stem(base) + kTemporaryMark; }
 
 std::string LockFileName(const std::string& base) { return "." + Stem(base) + kLockMark; }
 

@@ -87,9 +87,8 @@ int KeepLineAndEndInput(int count, int key) {
 int ReadEditorKey(FILE* in) {
   const int key = ReadKey(in);
   const bool command_key = RL_ISSTATE(RL_STATE_READCMD) &&
-                           !RL_ISSTATE(RL_STATE_METANEXT | RL_STATE_MOREINPUT |
-                                       RL_STATE_MULTIKEY | RL_STATE_NUMERICARG |
-                                       RL_STATE_ISEARCH | RL_STATE_NSEARCH);
+                           !RL_ISSTATE(RL_STATE_METANEXT | RL_STATE_MOREINPUT | RL_STATE_MULTIKEY |
+                                       RL_STATE_NUMERICARG | RL_STATE_ISEARCH | RL_STATE_NSEARCH);
   if (key != kEndOfInputKey || rl_end != 0 || !command_key) return key;
   rl_insert_text(g_pre_typed.c_str());
   rl_redisplay();
@@ -126,8 +125,7 @@ const char* TerminalCodeset() {
 
 bool IsUtf8OrAscii(const char* codeset) {
   return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0 ||
-         strcasecmp(codeset, "ANSI_X3.4-1968") == 0 ||
-         strcasecmp(codeset, "ASCII") == 0;
+         strcasecmp(codeset, "ANSI_X3.4-1968") == 0 || strcasecmp(codeset, "ASCII") == 0;
 }
 
 // Returns the text converted with iconv, or the text unchanged when the

@@ -75,7 +75,8 @@ void SyncDirectory(const std::string& directory) {
 mode_t GroupBitsOf(acl_t acl) {
   mode_t group = 07, mask = 07;
   acl_entry_t entry;
-  for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+  for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &entry) == 1;
+       which = ACL_NEXT_ENTRY) {
     acl_tag_t tag;
     acl_permset_t permissions;
     if (acl_get_tag_type(entry, &tag) != 0 || acl_get_permset(entry, &permissions) != 0) continue;
@@ -128,8 +129,7 @@ bool TakeOverOwnerAndMode(int fd, const std::string& target) {
   struct stat st;
   if (stat(target.c_str(), &st) != 0) return fchmod(fd, NewFileMode()) == 0;
   // A user who may not give the owner may still give a group of their own.
-  if (fchown(fd, st.st_uid, st.st_gid) != 0 &&
-      fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+  if (fchown(fd, st.st_uid, st.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
     // Neither is allowed: the file becomes the user's, with the old mode.
   }
   // After the owner: changing it clears the set-user-ID and set-group-ID bits.
@@ -157,8 +157,7 @@ bool MayFollow(uid_t link_owner, const struct stat& folder) {
 
 // Follows `name` as ResolveLinks does. A link among the process's own open
 // files ends the walk there, with its number in *own_file; otherwise that is -1.
-bool WalkLinks(const std::string& name, std::string* target, int* own_file,
-               std::string* err) {
+bool WalkLinks(const std::string& name, std::string* target, int* own_file, std::string* err) {
   *own_file = -1;
   std::string current = name;
   for (int i = 0; i <= kMaxLinks; ++i) {
@@ -331,8 +330,7 @@ bool CheckCanSave(const std::string& name, std::string* err) {
   return true;
 }
 
-bool ReplaceFileContents(const std::string& name, const std::string& bytes,
-                         std::string* err) {
+bool ReplaceFileContents(const std::string& name, const std::string& bytes, std::string* err) {
   std::string target;
   if (!ResolveLinks(name, &target, err)) return false;
   // Never a regular file renamed over a FIFO or a device (as root, /dev/null).
@@ -348,8 +346,8 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes,
     return false;
   }
   const std::string directory = DirectoryOf(target);
-  std::string temporary = Join(directory, TemporaryPrefix(BaseOf(target))) +
-                          std::string(kTemporaryRandomLength, 'X');
+  std::string temporary =
+      Join(directory, TemporaryPrefix(BaseOf(target))) + std::string(kTemporaryRandomLength, 'X');
   const int fd = mkstemp(&temporary[0]);
   if (fd < 0) {
     *err = Reason();
@@ -412,9 +410,7 @@ bool WriteOutputFile(const std::string& name, const std::string& bytes, std::str
   return ok;
 }
 
-bool NamesStandardOutput(const std::string& name) {
-  return OwnOutputFile(name) == STDOUT_FILENO;
-}
+bool NamesStandardOutput(const std::string& name) { return OwnOutputFile(name) == STDOUT_FILENO; }
 
 bool KeepUnderName(const std::string& name, const std::string& kept, bool* taken,
                    std::string* err) {

@@ -71,7 +71,6 @@ std::wstring BaseOfPath(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-
 HANDLE OpenExisting(const std::wstring& path, DWORD access = 0) {
   return CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -83,9 +82,9 @@ bool FinalPathOf(HANDLE file, std::wstring* path) {
   // The longest path there is: a smaller buffer and a second call would do,
   // but Wine then reports ERROR_MORE_DATA instead of the size.
   std::wstring final_path(kLongestPath + 1, L'\0');
-  const DWORD n = GetFinalPathNameByHandleW(file, &final_path[0],
-                                            static_cast<DWORD>(final_path.size()),
-                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  const DWORD n =
+      GetFinalPathNameByHandleW(file, &final_path[0], static_cast<DWORD>(final_path.size()),
+                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (n == 0 || n >= final_path.size()) return false;
   final_path.resize(n);
   *path = final_path;
@@ -123,8 +122,8 @@ bool CanonicalPath(const std::string& name, std::wstring* path, std::string* err
     // Wine gives no final path past MAX_PATH; the long form of each name is
     // the same file, the case aside, which names differing in it share here.
     std::wstring long_path(kLongestPath + 1, L'\0');
-    const DWORD n = GetLongPathNameW(full.c_str(), &long_path[0],
-                                     static_cast<DWORD>(long_path.size()));
+    const DWORD n =
+        GetLongPathNameW(full.c_str(), &long_path[0], static_cast<DWORD>(long_path.size()));
     ok = n > 0 && n < long_path.size();
     if (ok) {
       long_path.resize(n);
@@ -172,8 +171,8 @@ HANDLE CreateTemporary(const std::wstring& path, DWORD flags, std::wstring* temp
   static unsigned counter = 0;
   const std::wstring start = CompanionOf(path, TemporaryPrefix);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned long long seed = GetTickCount64() * 1000003ull + GetCurrentProcessId() * 7919ull +
-                              (++counter) * 104729ull;
+    unsigned long long seed =
+        GetTickCount64() * 1000003ull + GetCurrentProcessId() * 7919ull + (++counter) * 104729ull;
     *temporary = start;
     for (size_t i = 0; i < kTemporaryRandomLength; ++i) {
       *temporary += static_cast<wchar_t>(kRandomCharacters[seed % (sizeof kRandomCharacters - 1)]);
@@ -215,8 +214,7 @@ bool TooLong(const std::wstring& path, std::string* err) {
   // Room for the longest of the names of the lock and temporary files.
   const size_t longest = CompanionOf(path, TemporaryPrefix).size() + kTemporaryRandomLength;
   if (std::max(path.size(), longest) > kLongestPath) {
-    *err = "its path is too long: a path may have " + std::to_string(kLongestPath) +
-           " characters";
+    *err = "its path is too long: a path may have " + std::to_string(kLongestPath) + " characters";
     return true;
   }
   return false;
@@ -375,8 +373,7 @@ bool CheckCanSave(const std::string& name, std::string* err) {
   return true;
 }
 
-bool ReplaceFileContents(const std::string& name, const std::string& bytes,
-                         std::string* err) {
+bool ReplaceFileContents(const std::string& name, const std::string& bytes, std::string* err) {
   std::wstring path;
   if (!CanonicalPath(name, &path, err)) return false;
   if (TooLong(path, err)) return false;
@@ -419,14 +416,16 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes,
 bool WriteOutputFile(const std::string& name, const std::string& bytes, std::string* err) {
   const bool standard_output = NamesStandardOutput(name);
   const std::wstring path = standard_output ? std::wstring() : SystemPath(name);
-  if (!standard_output && (path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ||
-                           IsDiskFile(path))) {
+  if (!standard_output &&
+      (path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ||
+       IsDiskFile(path))) {
     return ReplaceFileContents(name, bytes, err);
   }
   // Standard output, or a device or pipe such as NUL, takes the bytes as they are.
-  HANDLE file = standard_output ? GetStdHandle(STD_OUTPUT_HANDLE)
-                                : CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                              nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file = standard_output
+                    ? GetStdHandle(STD_OUTPUT_HANDLE)
+                    : CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     *err = Reason();
     return false;
@@ -527,9 +526,9 @@ bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewh
     if (trial == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
       // Wine reports a name past the 255 bytes of its Unix side as not found.
-      const bool too_long = code == ERROR_FILENAME_EXCED_RANGE ||
-                            (code == ERROR_FILE_NOT_FOUND &&
-                             Utf8(BaseOfPath(path)).size() > kLongestName);
+      const bool too_long =
+          code == ERROR_FILENAME_EXCED_RANGE ||
+          (code == ERROR_FILE_NOT_FOUND && Utf8(BaseOfPath(path)).size() > kLongestName);
       *err = too_long ? "its name is too long for the file system"
                       : "it cannot be made (" + Reason(code) + ")";
       lock->handle = reinterpret_cast<intptr_t>(handle);

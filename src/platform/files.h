@@ -48,8 +48,7 @@ bool CheckCanSave(const std::string& name, std::string* err);
 // keeping its permission bits and, where allowed, its owner and group; a file
 // that may not be written is not replaced. Returns false with the reason in
 // *err, leaving the old file as it was.
-bool ReplaceFileContents(const std::string& name, const std::string& bytes,
-                         std::string* err);
+bool ReplaceFileContents(const std::string& name, const std::string& bytes, std::string* err);
 
 // Writes `bytes` to an output the user named: "-" is standard output, a file
 // this process has open (/dev/stdout) is written where it stands, a FIFO or
@@ -64,20 +63,17 @@ bool NamesStandardOutput(const std::string& name);
 // `kept`, by a link where the file system has them and by CopyToNewFile
 // otherwise, never over an existing file. Returns false with *taken set when
 // `kept` exists, or with the reason in *err.
-bool KeepUnderName(const std::string& name, const std::string& kept, bool* taken,
-                   std::string* err);
+bool KeepUnderName(const std::string& name, const std::string& kept, bool* taken, std::string* err);
 
 // Writes `bytes` into a new file `name`, readable by the user only, flushed to
 // disk; an existing file is never written over. Returns false with *taken set
 // when `name` exists, or with the reason in *err, leaving nothing behind.
-bool WriteNewFile(const std::string& name, const std::string& bytes, bool* taken,
-                  std::string* err);
+bool WriteNewFile(const std::string& name, const std::string& bytes, bool* taken, std::string* err);
 
 // Copies the bytes of `name` into a new file `copy`, flushed to disk; an
 // existing `copy` is never written over. Returns false with *taken set when
 // `copy` exists, or with the reason in *err.
-bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken,
-                   std::string* err);
+bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken, std::string* err);
 
 // One run's hold on one document, which the system lets go of when the process
 // ends, however it ends.

@@ -1,13 +1,13 @@
 // The end of a session on POSIX: SIGHUP (the terminal closed) and SIGTERM (a
 // shutdown) end the input; the run then saves on its main path.
+#include "platform/interrupt.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <initializer_list>
-
-#include "platform/interrupt.h"
 
 namespace {
 

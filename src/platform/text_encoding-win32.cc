@@ -17,21 +17,17 @@ struct CodePage {
 // The encoding names a document may give, as IANA registers them, and the
 // Windows code page of each.
 constexpr CodePage kCodePages[] = {
-    {"US-ASCII", 20127},     {"ASCII", 20127},         {"ISO-8859-1", 28591},
-    {"LATIN1", 28591},       {"ISO-8859-2", 28592},    {"ISO-8859-3", 28593},
-    {"ISO-8859-4", 28594},   {"ISO-8859-5", 28595},    {"ISO-8859-6", 28596},
-    {"ISO-8859-7", 28597},   {"ISO-8859-8", 28598},    {"ISO-8859-9", 28599},
-    {"ISO-8859-13", 28603},  {"ISO-8859-15", 28605},   {"WINDOWS-1250", 1250},
-    {"WINDOWS-1251", 1251},  {"WINDOWS-1252", 1252},   {"WINDOWS-1253", 1253},
-    {"WINDOWS-1254", 1254},  {"WINDOWS-1255", 1255},   {"WINDOWS-1256", 1256},
-    {"WINDOWS-1257", 1257},  {"WINDOWS-1258", 1258},   {"CP1250", 1250},
-    {"CP1251", 1251},        {"CP1252", 1252},         {"KOI8-R", 20866},
-    {"KOI8-U", 21866},       {"IBM437", 437},          {"CP437", 437},
-    {"IBM850", 850},         {"CP850", 850},           {"IBM852", 852},
-    {"IBM866", 866},         {"CP866", 866},           {"MACINTOSH", 10000},
-    {"SHIFT_JIS", 932},      {"EUC-JP", 20932},        {"GB2312", 936},
-    {"GBK", 936},            {"GB18030", 54936},       {"BIG5", 950},
-    {"EUC-KR", 51949},
+    {"US-ASCII", 20127},    {"ASCII", 20127},       {"ISO-8859-1", 28591},  {"LATIN1", 28591},
+    {"ISO-8859-2", 28592},  {"ISO-8859-3", 28593},  {"ISO-8859-4", 28594},  {"ISO-8859-5", 28595},
+    {"ISO-8859-6", 28596},  {"ISO-8859-7", 28597},  {"ISO-8859-8", 28598},  {"ISO-8859-9", 28599},
+    {"ISO-8859-13", 28603}, {"ISO-8859-15", 28605}, {"WINDOWS-1250", 1250}, {"WINDOWS-1251", 1251},
+    {"WINDOWS-1252", 1252}, {"WINDOWS-1253", 1253}, {"WINDOWS-1254", 1254}, {"WINDOWS-1255", 1255},
+    {"WINDOWS-1256", 1256}, {"WINDOWS-1257", 1257}, {"WINDOWS-1258", 1258}, {"CP1250", 1250},
+    {"CP1251", 1251},       {"CP1252", 1252},       {"KOI8-R", 20866},      {"KOI8-U", 21866},
+    {"IBM437", 437},        {"CP437", 437},         {"IBM850", 850},        {"CP850", 850},
+    {"IBM852", 852},        {"IBM866", 866},        {"CP866", 866},         {"MACINTOSH", 10000},
+    {"SHIFT_JIS", 932},     {"EUC-JP", 20932},      {"GB2312", 936},        {"GBK", 936},
+    {"GB18030", 54936},     {"BIG5", 950},          {"EUC-KR", 51949},
 };
 
 // Converts the first `size` bytes; returns false when they are not whole
@@ -49,8 +45,7 @@ bool Convert(UINT code_page, const std::string& bytes, size_t size, std::string*
       WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_size, nullptr, 0, nullptr, nullptr);
   if (out_size <= 0) return false;
   utf8->resize(out_size);
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_size, &(*utf8)[0], out_size, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_size, &(*utf8)[0], out_size, nullptr, nullptr);
   return true;
 }
 

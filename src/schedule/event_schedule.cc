@@ -28,7 +28,9 @@ Element Child(Element parent, const char* name) {
   return parent ? parent->FirstChildElement(name) : nullptr;
 }
 
-std::string ChildValue(Element parent, const char* name) { return StoredValue(Child(parent, name)); }
+std::string ChildValue(Element parent, const char* name) {
+  return StoredValue(Child(parent, name));
+}
 
 int NumberIn(const std::string& text) { return ReadNumber(text.c_str()); }
 
@@ -68,7 +70,8 @@ struct CheckParts {
 // first element of each name, and the lists whole; notes the fuel dumps and TTs
 // it uses in the index.
 void ReadCheck(Element check, ScheduleCheck* c, CheckParts* parts, Index* index) {
-  bool has_location = false, has_fuel = false, has_general = false, has_number = false, has_open = false;
+  bool has_location = false, has_fuel = false, has_general = false, has_number = false,
+       has_open = false;
   for (Element e = check->FirstChildElement(); e; e = e->NextSiblingElement()) {
     const std::string& name = e->ValueStr();
     if (Is(name, kDistance)) {
@@ -221,7 +224,8 @@ void CheckWarnings(Element check, const ScheduleLimits& limits, const Index& ind
   const std::string distance_read = std::to_string(c.distance);
   if (c.has_distance && c.distance_text != distance_read) {
     const std::string distance = Normalized(c.distance_text);
-    if (distance != distance_read) Add(schedule, at, WarningKind::kDistanceReadAs, distance, c.distance);
+    if (distance != distance_read)
+      Add(schedule, at, WarningKind::kDistanceReadAs, distance, c.distance);
   }
   const std::string speed_read = std::to_string(c.speed);
   if (c.has_average && c.average_text != speed_read) {
@@ -327,15 +331,18 @@ void WalkCheck(Element check, long long place, bool is_last, const ScheduleLimit
 
   int stored_clock = 0;
   const bool has_stored = ReadClock(parts.open.c_str(), &stored_clock);
-  CheckWarnings(check, limits, *index, before, stored_clock, has_stored, is_last, first_grades, schedule);
+  CheckWarnings(check, limits, *index, before, stored_clock, has_stored, is_last, first_grades,
+                schedule);
 }
 
 // The fuel dumps and TTs the start uses, which the lists' entries may name too.
 void IndexStart(Element start, Index* index) {
-  for (Element fuel = start->FirstChildElement(kFuel); fuel; fuel = fuel->NextSiblingElement(kFuel)) {
+  for (Element fuel = start->FirstChildElement(kFuel); fuel;
+       fuel = fuel->NextSiblingElement(kFuel)) {
     index->fuels_used.insert(Normalized(StoredValue(fuel)));
   }
-  for (Element d = start->FirstChildElement(kDescription); d; d = d->NextSiblingElement(kDescription)) {
+  for (Element d = start->FirstChildElement(kDescription); d;
+       d = d->NextSiblingElement(kDescription)) {
     for (Element tt = d->FirstChildElement(kTt); tt; tt = tt->NextSiblingElement(kTt)) {
       index->tts_used.insert(Normalized(StoredValue(tt)));
     }
@@ -373,7 +380,8 @@ void ComputeSchedule(const TiXmlDocument& document, const ScheduleLimits& limits
   }
   IndexStart(start, &index);
   size_t count = 0;
-  for (Element check = start->NextSiblingElement(kCheck); check; check = check->NextSiblingElement(kCheck)) {
+  for (Element check = start->NextSiblingElement(kCheck); check;
+       check = check->NextSiblingElement(kCheck)) {
     ++count;
   }
   schedule->checks.reserve(count);

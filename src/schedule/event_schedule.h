@@ -44,13 +44,13 @@ enum class WarningKind {
 };
 
 struct Warning {
-  Warning(WarningKind kind_of = WarningKind::kNoStartCheck, int check_index = -1, std::string text_of = "",
-          std::string other_of = "")
+  Warning(WarningKind kind_of = WarningKind::kNoStartCheck, int check_index = -1,
+          std::string text_of = "", std::string other_of = "")
       : kind(kind_of), check(check_index), text(std::move(text_of)), other(std::move(other_of)) {}
   WarningKind kind;
-  int check = -1;      // index into EventSchedule::checks; -1 for the event or the start
-  std::string text;    // a value as stored, blanks normalised
-  std::string other;   // another check's label
+  int check = -1;     // index into EventSchedule::checks; -1 for the event or the start
+  std::string text;   // a value as stored, blanks normalised
+  std::string other;  // another check's label
   long long a = 0, b = 0, c = 0;
   bool flag = false;
 };

@@ -79,13 +79,9 @@ int WholeNumber(double value) {
 
 int RideMinutesAt(int distance, double speed) { return SixtyTimesRounded(distance, speed); }
 
-int AverageSpeedFor(int distance, double minutes) {
-  return SixtyTimesRounded(distance, minutes);
-}
+int AverageSpeedFor(int distance, double minutes) { return SixtyTimesRounded(distance, minutes); }
 
-int AddSaturated(int a, int b) {
-  return ClampToInt(static_cast<long long>(a) + b);
-}
+int AddSaturated(int a, int b) { return ClampToInt(static_cast<long long>(a) + b); }
 
 int StartClock(time_t now, const char* start_text) {
   int hour, minute;
@@ -116,7 +112,8 @@ std::string ClockText(int clock) {
   struct DayTexts {
     char text[kMinutesPerDay][6];
     DayTexts() {
-      for (int m = 0; m < kMinutesPerDay; ++m) snprintf(text[m], sizeof text[m], "%02d:%02d", m / 60, m % 60);
+      for (int m = 0; m < kMinutesPerDay; ++m)
+        snprintf(text[m], sizeof text[m], "%02d:%02d", m / 60, m % 60);
     }
   };
   static const DayTexts day;

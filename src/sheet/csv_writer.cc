@@ -26,7 +26,12 @@ bool IsPlainNumber(const std::string& text) {
 bool StartsFormula(const std::string& text) {
   if (text.empty()) return false;
   switch (text[0]) {
-    case '=': case '+': case '-': case '@': case '\t': case '\r':
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
       return !IsPlainNumber(text);
     default:
       return false;
@@ -56,27 +61,30 @@ std::string CsvSheet(const EventSchedule& schedule, const SheetOptions& options)
   const bool rows = options.rows >= 0;
   // The closing time, or no field at all without rows.
   auto with_closes = [&](std::vector<std::string> fields, int opens) {
-    if (rows) fields.insert(fields.begin() + 9, ClockText(ClosingClock(opens, options.rows, options.late)));
+    if (rows)
+      fields.insert(fields.begin() + 9, ClockText(ClosingClock(opens, options.rows, options.late)));
     return fields;
   };
   std::string out;
-  std::vector<std::string> header = {"Check", "Location", "Terrain", "km", "Total km", "km/h", "Min", "Ride",
-                                     "Opens", "Fuel dump", "Fuel position", "km since fuel", "TTs", "Warnings",
-                                     "Finishing grade"};
+  std::vector<std::string> header = {
+      "Check",         "Location",      "Terrain", "km",       "Total km",
+      "km/h",          "Min",           "Ride",    "Opens",    "Fuel dump",
+      "Fuel position", "km since fuel", "TTs",     "Warnings", "Finishing grade"};
   if (rows) header.insert(header.begin() + 9, "Closes");
   Record(header, &out);
   if (schedule.has_start) {
-    Record(with_closes({"Start", schedule.start_location, "", "", "0", "", "", "0:00", ClockText(schedule.key), "",
-                        "", "", "", "", ""},
+    Record(with_closes({"Start", schedule.start_location, "", "", "0", "", "", "0:00",
+                        ClockText(schedule.key), "", "", "", "", "", ""},
                        schedule.key),
            &out);
   }
   for (const ScheduleCheck& c : schedule.checks) {
-    Record(with_closes({c.label, c.location, c.general, c.distance_text, std::to_string(c.total_distance),
-                        c.average_text, c.time_text, DurationText(c.total_minutes), ClockText(c.opens), c.fuel,
-                        c.position, c.fuel_here ? std::to_string(c.since_fuel) : "", Joined(c.tts, ", "),
-                        Joined(c.notes, "; "), c.grade},
-                       c.opens),
+    Record(with_closes(
+               {c.label, c.location, c.general, c.distance_text, std::to_string(c.total_distance),
+                c.average_text, c.time_text, DurationText(c.total_minutes), ClockText(c.opens),
+                c.fuel, c.position, c.fuel_here ? std::to_string(c.since_fuel) : "",
+                Joined(c.tts, ", "), Joined(c.notes, "; "), c.grade},
+               c.opens),
            &out);
   }
   return out;

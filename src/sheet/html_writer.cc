@@ -135,9 +135,10 @@ void Header(const EventSchedule& s, const SheetOptions& options, Page* page) {
   if (WithRows(options)) {
     const std::string last = std::to_string(options.rows), late = std::to_string(options.late);
     page->Line("p", "rows",
-               "Due times for row " + std::to_string(options.first_row) + " to row " + last + "; late limit " +
-                   late + " minutes. Row r is due at a check r minutes after it opens; the check closes " + late +
-                   " minutes after row " + last + " is due.");
+               "Due times for row " + std::to_string(options.first_row) + " to row " + last +
+                   "; late limit " + late +
+                   " minutes. Row r is due at a check r minutes after it opens; the check closes " +
+                   late + " minutes after row " + last + " is due.");
   }
 }
 
@@ -181,8 +182,9 @@ void FuelCell(const ScheduleCheck& c, Page* page) {
       page->Raw("</span>");
     }
     page->Raw("<br>");
-    page->Line("span", "small",
-               std::to_string(c.since_fuel) + " km since " + (c.fuel_from.empty() ? "the start" : "fuel"));
+    page->Line(
+        "span", "small",
+        std::to_string(c.since_fuel) + " km since " + (c.fuel_from.empty() ? "the start" : "fuel"));
   }
   page->Raw("</td>\n");
 }
@@ -235,8 +237,8 @@ void Schedule(const EventSchedule& s, const SheetOptions& options, Page* page) {
   page->Line("h2", nullptr, "Schedule");
   page->Raw("<table class=\"checks\">\n");
   // "km/h" in bold needs a little more than the other short numbers' 5%.
-  std::vector<const char*> widths = {"width: 6%", "width: 13%", "width: 5%", "width: 6%", "width: 6%",
-                                     "width: 5%", "width: 6%",  "width: 7%"};
+  std::vector<const char*> widths = {"width: 6%", "width: 13%", "width: 5%", "width: 6%",
+                                     "width: 6%", "width: 5%",  "width: 6%", "width: 7%"};
   if (rows) widths.push_back("width: 7%");
   for (const char* w : {"width: 10%", "width: 6%", "width: 11%", "width: 12%"}) widths.push_back(w);
   Columns(widths, page);
@@ -271,8 +273,12 @@ void SvgText(const std::string& text, Attributes attributes, Page* page) {
 }
 
 void GridLine(double x1, double y1, double x2, double y2, Page* page) {
-  page->Open("line", {{"x1", Coordinate(x1)}, {"y1", Coordinate(y1)}, {"x2", Coordinate(x2)},
-                      {"y2", Coordinate(y2)}, {"stroke", "#000"}, {"stroke-width", "0.3"},
+  page->Open("line", {{"x1", Coordinate(x1)},
+                      {"y1", Coordinate(y1)},
+                      {"x2", Coordinate(x2)},
+                      {"y2", Coordinate(y2)},
+                      {"stroke", "#000"},
+                      {"stroke-width", "0.3"},
                       {"stroke-dasharray", "2,3"}});
   page->Raw("</line>");
 }
@@ -302,10 +308,11 @@ void Chart(const EventSchedule& s, Page* page) {
   // The heading, the picture and its caption are kept on one page.
   page->Raw("<div class=\"chart\">\n");
   page->Line("h2", nullptr, "Schedule chart");
-  page->Raw("<svg class=\"chart\" viewBox=\"0 0 720 340\" role=\"img\">"
-            "<title>Total distance against time of day</title>\n"
-            "<rect x=\"46\" y=\"16\" width=\"654\" height=\"284\" fill=\"none\" stroke=\"#000\" "
-            "stroke-width=\"1\"></rect>");
+  page->Raw(
+      "<svg class=\"chart\" viewBox=\"0 0 720 340\" role=\"img\">"
+      "<title>Total distance against time of day</title>\n"
+      "<rect x=\"46\" y=\"16\" width=\"654\" height=\"284\" fill=\"none\" stroke=\"#000\" "
+      "stroke-width=\"1\"></rect>");
   const double hour_step = std::ceil((x1 - x0) / 60 / 12);
   for (double hour = std::ceil(x0 / 60); hour * 60 <= x1; hour += hour_step) {
     GridLine(x(hour * 60), kPlotTop, x(hour * 60), kPlotBottom, page);
@@ -315,11 +322,15 @@ void Chart(const EventSchedule& s, Page* page) {
   const double km_step = std::ceil((y1 - y0) / 8 / 10) * 10;
   for (double km = std::ceil(y0 / 10) * 10; km <= y1; km += km_step) {
     GridLine(kPlotLeft, y(km), kPlotRight, y(km), page);
-    SvgText(Coordinate(km), {{"x", "42"}, {"y", Coordinate(y(km) + 3)}, {"text-anchor", "end"}}, page);
+    SvgText(Coordinate(km), {{"x", "42"}, {"y", Coordinate(y(km) + 3)}, {"text-anchor", "end"}},
+            page);
   }
   SvgText("time of day", {{"x", "700"}, {"y", "336"}, {"text-anchor", "end"}}, page);
   SvgText("km", {{"x", "4"}, {"y", "10"}}, page);
-  page->Open("circle", {{"cx", Coordinate(x(s.key))}, {"cy", Coordinate(y(0))}, {"r", "3"}, {"fill", "#fff"},
+  page->Open("circle", {{"cx", Coordinate(x(s.key))},
+                        {"cy", Coordinate(y(0))},
+                        {"r", "3"},
+                        {"fill", "#fff"},
                         {"stroke", "#000"}});
   page->Raw("</circle>");
   const size_t label_every = (s.checks.size() + 39) / 40;
@@ -340,11 +351,18 @@ void Chart(const EventSchedule& s, Page* page) {
     out += "\" stroke=\"#000\" stroke-width=\"1\"></line>";
     const bool finish = HasText(c.grade);
     if (finish) {
-      page->Open("rect", {{"class", "finish"}, {"x", Coordinate(bx - 3.5)}, {"y", Coordinate(by - 3.5)},
-                          {"width", "7"}, {"height", "7"}, {"fill", "#000"}});
+      page->Open("rect", {{"class", "finish"},
+                          {"x", Coordinate(bx - 3.5)},
+                          {"y", Coordinate(by - 3.5)},
+                          {"width", "7"},
+                          {"height", "7"},
+                          {"fill", "#000"}});
       page->Raw("</rect>");
       SvgText(c.grade,
-              {{"class", "grade"}, {"x", Coordinate(bx - 5)}, {"y", Coordinate(by + 13)}, {"text-anchor", "end"},
+              {{"class", "grade"},
+               {"x", Coordinate(bx - 5)},
+               {"y", Coordinate(by + 13)},
+               {"text-anchor", "end"},
                {"font-weight", "bold"}},
               page);
     } else {
@@ -356,7 +374,10 @@ void Chart(const EventSchedule& s, Page* page) {
     }
     if (finish || (k + 1) % label_every == 0 || k + 1 == s.checks.size()) {
       SvgText(c.short_label,
-              {{"class", "point"}, {"x", Coordinate(bx - 4)}, {"y", Coordinate(by - 5)}, {"text-anchor", "end"}},
+              {{"class", "point"},
+               {"x", Coordinate(bx - 4)},
+               {"y", Coordinate(by - 5)},
+               {"text-anchor", "end"}},
               page);
     }
     ax = bx;
@@ -374,7 +395,11 @@ void Grades(const EventSchedule& s, Page* page) {
   page->Line("h2", nullptr, "Grades");
   page->Raw("<table class=\"grades\">\n");
   Columns({"width: 22%", "width: 12%", "width: 46%", "width: 10%", "width: 10%"}, page);
-  HeadRow({{"Grade", nullptr}, {"Finishes at", nullptr}, {"Where", nullptr}, {"km", "number"}, {"Ride", "number"}},
+  HeadRow({{"Grade", nullptr},
+           {"Finishes at", nullptr},
+           {"Where", nullptr},
+           {"km", "number"},
+           {"Ride", "number"}},
           page);
   page->Raw("<tbody>\n");
   for (const GradeFinish& finish : s.finishes) {
@@ -459,9 +484,11 @@ void RowSections(const EventSchedule& s, const SheetOptions& options, const Race
                  Page* page) {
   std::vector<Post> posts;
   posts.reserve(s.checks.size() + 1);
-  posts.push_back({s.key, HasText(s.start_location) ? "Start: " + s.start_location : "Start", "Start"});
+  posts.push_back(
+      {s.key, HasText(s.start_location) ? "Start: " + s.start_location : "Start", "Start"});
   for (const ScheduleCheck& c : s.checks) {
-    posts.push_back({c.opens, HasText(c.location) ? c.label + ": " + c.location : c.label, c.short_label});
+    posts.push_back(
+        {c.opens, HasText(c.location) ? c.label + ": " + c.location : c.label, c.short_label});
   }
   if (day) AppendStartList(s, *day, &page->out);
   page->Raw("<div class=\"crews\">\n");
@@ -529,11 +556,20 @@ void AppendHtmlText(const std::string& text, std::string* out) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char* entity;
     switch (text[i]) {
-      case '&': entity = "&amp;"; break;
-      case '<': entity = "&lt;"; break;
-      case '>': entity = "&gt;"; break;
-      case '"': entity = "&quot;"; break;
-      default: continue;
+      case '&':
+        entity = "&amp;";
+        break;
+      case '<':
+        entity = "&lt;";
+        break;
+      case '>':
+        entity = "&gt;";
+        break;
+      case '"':
+        entity = "&quot;";
+        break;
+      default:
+        continue;
     }
     out->append(text, done, i - done);
     *out += entity;
@@ -547,13 +583,15 @@ std::string HtmlSheet(const EventSchedule& s, const SheetOptions& options, const
   // About what the page comes to, so the text grows in few steps.
   size_t room = 8000 + 900 * s.checks.size();
   if (WithRows(options)) {
-    room += (s.checks.size() + 1) * (800 + 60 * static_cast<size_t>(options.rows - options.first_row + 1));
+    room += (s.checks.size() + 1) *
+            (800 + 60 * static_cast<size_t>(options.rows - options.first_row + 1));
   }
   page.out.reserve(room);
   std::string title = Normalized(s.title);
   if (title.empty()) title = "Route sheet";
-  page.Raw("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width\">\n");
+  page.Raw(
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width\">\n");
   page.Line("title", nullptr, title);
   page.Raw("<style>\n");
   page.Raw(kSheetCss);

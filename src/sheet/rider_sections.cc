@@ -105,18 +105,19 @@ std::string RosterWarningText(const RosterWarning& warning) {
              (count == 1 ? "s" : "") + " to the last check.";
     case RosterWarningKind::kRowOverFull:
       return "Row " + std::to_string(warning.row) + " holds " + std::to_string(count) +
-             " riders, more than " + std::to_string(warning.per_row) + " a row (--per-row): " +
-             RidersText(warning.numbers) + ".";
+             " riders, more than " + std::to_string(warning.per_row) +
+             " a row (--per-row): " + RidersText(warning.numbers) + ".";
   }
   return "";
 }
 
 void AppendStartList(const EventSchedule& schedule, const RaceDay& day, std::string* out) {
-  *out += "<section class=\"start-list\">\n<h2>Start list</h2>\n<table class=\"start-list\">\n"
-          "<colgroup>\n<col style=\"width: 8%\">\n<col style=\"width: 9%\">\n"
-          "<col style=\"width: 83%\">\n</colgroup>\n"
-          "<thead><tr>\n<th class=\"number\">Row</th>\n<th>Start</th>\n<th>Riders</th>\n"
-          "</tr></thead>\n<tbody>\n";
+  *out +=
+      "<section class=\"start-list\">\n<h2>Start list</h2>\n<table class=\"start-list\">\n"
+      "<colgroup>\n<col style=\"width: 8%\">\n<col style=\"width: 9%\">\n"
+      "<col style=\"width: 83%\">\n</colgroup>\n"
+      "<thead><tr>\n<th class=\"number\">Row</th>\n<th>Start</th>\n<th>Riders</th>\n"
+      "</tr></thead>\n<tbody>\n";
   for (const auto& range : RowRanges(day)) {
     const int row = day.riders[range.first].row;
     *out += "<tr>\n<td class=\"number\">" + std::to_string(row) + "</td>\n<td class=\"time\">" +
@@ -146,14 +147,15 @@ void AppendTimeCards(const EventSchedule& schedule, const RaceDay& day, int late
     const Rider& rider = day.riders[i];
     const int end = day.card_ends[i];
     AppendCardHead(schedule, rider, out);
-    *out += "<table class=\"card-checks\">\n<colgroup>\n<col style=\"width: 20%\">\n"
-            "<col style=\"width: 30%\">\n<col style=\"width: 11%\">\n<col style=\"width: 13%\">\n"
-            "<col style=\"width: 14%\">\n<col style=\"width: 12%\">\n</colgroup>\n"
-            "<thead><tr>\n<th>Check</th>\n<th>Location</th>\n<th class=\"number\">Ride</th>\n"
-            "<th>Due</th>\n<th>Time</th>\n<th>Crew</th>\n</tr></thead>\n<tbody>\n";
+    *out +=
+        "<table class=\"card-checks\">\n<colgroup>\n<col style=\"width: 20%\">\n"
+        "<col style=\"width: 30%\">\n<col style=\"width: 11%\">\n<col style=\"width: 13%\">\n"
+        "<col style=\"width: 14%\">\n<col style=\"width: 12%\">\n</colgroup>\n"
+        "<thead><tr>\n<th>Check</th>\n<th>Location</th>\n<th class=\"number\">Ride</th>\n"
+        "<th>Due</th>\n<th>Time</th>\n<th>Crew</th>\n</tr></thead>\n<tbody>\n";
     // The card of a grade that no check finishes ends at the last check, no finish.
-    const bool finishes = end >= 0 && schedule.checks[end].has_finish &&
-                          schedule.checks[end].grade == rider.grade;
+    const bool finishes =
+        end >= 0 && schedule.checks[end].has_finish && schedule.checks[end].grade == rider.grade;
     for (int check = -1; check <= end; ++check) {
       const Post post = PostAt(schedule, check);
       const bool finish = finishes && check == end;
@@ -176,8 +178,7 @@ void AppendTimeCards(const EventSchedule& schedule, const RaceDay& day, int late
   *out += "</div>\n</section>\n";
 }
 
-std::vector<std::string> NumbersDue(const RaceDay& day, int check, int first_row,
-                                    int last_row) {
+std::vector<std::string> NumbersDue(const RaceDay& day, int check, int first_row, int last_row) {
   std::vector<std::string> due(last_row >= first_row ? last_row - first_row + 1 : 0);
   for (size_t i = 0; i < day.riders.size(); ++i) {
     const int row = day.riders[i].row;
@@ -195,8 +196,8 @@ std::string RiderCsv(const EventSchedule& schedule, const RaceDay& day) {
   for (size_t i = 0; i < day.riders.size(); ++i) {
     const Rider& rider = day.riders[i];
     const std::string fields = CsvField(rider.number) + ',' + CsvField(rider.name) + ',' +
-                               CsvField(rider.grade) + ',' +
-                               CsvField(std::to_string(rider.row)) + ',';
+                               CsvField(rider.grade) + ',' + CsvField(std::to_string(rider.row)) +
+                               ',';
     for (int check = -1; check <= day.card_ends[i]; ++check) {
       const Post post = PostAt(schedule, check);
       out += fields + CsvField(*post.label) + ',' + CsvField(*post.location) + ',' +

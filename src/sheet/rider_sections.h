@@ -33,14 +33,12 @@ std::string RosterWarningText(const RosterWarning& warning);
 void AppendStartList(const EventSchedule& schedule, const RaceDay& day, std::string* out);
 
 // Appends a time card per rider, in starting order, with `late` as the late limit.
-void AppendTimeCards(const EventSchedule& schedule, const RaceDay& day, int late,
-                     std::string* out);
+void AppendTimeCards(const EventSchedule& schedule, const RaceDay& day, int late, std::string* out);
 
 // Returns, for each row from `first_row` to `last_row`, the numbers of its
 // riders that reach the check of index `check` (-1 for the start), joined by
 // ", ".
-std::vector<std::string> NumbersDue(const RaceDay& day, int check, int first_row,
-                                    int last_row);
+std::vector<std::string> NumbersDue(const RaceDay& day, int check, int first_row, int last_row);
 
 // Returns the riders' CSV: a record per rider and check up to the card's end,
 // under the header number,name,grade,row,check,location,due.

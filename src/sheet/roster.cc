@@ -205,8 +205,7 @@ std::string FindColumns(const std::vector<std::string>& header, Columns* columns
       if (name != known.name) continue;
       if (columns->*known.column >= 0) {
         return "two columns named '" + std::string(known.name) + "' (columns " +
-               std::to_string(columns->*known.column + 1) + " and " + std::to_string(i + 1) +
-               ")";
+               std::to_string(columns->*known.column + 1) + " and " + std::to_string(i + 1) + ")";
       }
       columns->*known.column = static_cast<int>(i);
     }
@@ -250,9 +249,8 @@ std::string ReadRow(const std::string& text, const RosterPlacement& placement, i
 
 }  // namespace
 
-bool ReadRoster(const std::string& bytes, const std::string& file,
-                const RosterPlacement& placement, std::vector<Rider>* riders,
-                std::string* err) {
+bool ReadRoster(const std::string& bytes, const std::string& file, const RosterPlacement& placement,
+                std::vector<Rider>* riders, std::string* err) {
   riders->clear();
   int line = 1;
   std::string fault = EncodingFault(bytes, &line);
@@ -319,8 +317,8 @@ bool LoadRoster(const std::string& name, const RosterPlacement& placement,
                 std::vector<Rider>* riders, std::string* err) {
   std::string bytes;
   if (!ReadWholeFile(name, &bytes)) {
-    *err = "cannot read the roster '" + name + "': " +
-           (FileExists(name) ? "not a readable file" : "no such file");
+    *err = "cannot read the roster '" + name +
+           "': " + (FileExists(name) ? "not a readable file" : "no such file");
     return false;
   }
   return ReadRoster(bytes, name, placement, riders, err);
@@ -336,8 +334,7 @@ std::vector<RosterWarning> RosterWarnings(const std::vector<Rider>& riders,
                                           const std::vector<std::string>& finishing_grades,
                                           int per_row) {
   std::vector<RosterWarning> warnings;
-  const std::unordered_set<std::string> finished(finishing_grades.begin(),
-                                                 finishing_grades.end());
+  const std::unordered_set<std::string> finished(finishing_grades.begin(), finishing_grades.end());
   std::unordered_map<std::string, size_t> unfinished;  // grade to its warning
   std::map<int, std::vector<std::string>> rows;
   for (const Rider& rider : riders) {

@@ -31,9 +31,8 @@ struct RosterPlacement {
 // Puts the riders in *riders in starting order: by row, then as they stand in
 // the file. Returns false with one line "FILE:LINE: fault" in *err, `file`
 // being the name to give.
-bool ReadRoster(const std::string& bytes, const std::string& file,
-                const RosterPlacement& placement, std::vector<Rider>* riders,
-                std::string* err);
+bool ReadRoster(const std::string& bytes, const std::string& file, const RosterPlacement& placement,
+                std::vector<Rider>* riders, std::string* err);
 
 // ReadRoster over the file `name`. Returns false with the reason in *err, also
 // when the file cannot be read.

@@ -85,8 +85,7 @@ bool ReadBounded(const char* text, int low, int high, int* value) {
 
 }  // namespace
 
-SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options,
-                                 std::string* err) {
+SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options, std::string* err) {
   std::vector<std::string> names;
   bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
@@ -198,9 +197,9 @@ bool SheetOf(const TiXmlDocument& document, const SheetOptions& given, std::stri
         static_cast<long long>(schedule.checks.size() + 1) * (options.rows - options.first_row + 1);
     if (due_times > kMostDueTimes) {
       *err = "the crew sheets and rider cards of " + std::to_string(schedule.checks.size()) +
-             " checks and " + std::to_string(options.rows - options.first_row + 1) + " rows would hold " +
-             std::to_string(due_times) + " due times, more than " + std::to_string(kMostDueTimes) +
-             "; give fewer rows with --rows";
+             " checks and " + std::to_string(options.rows - options.first_row + 1) +
+             " rows would hold " + std::to_string(due_times) + " due times, more than " +
+             std::to_string(kMostDueTimes) + "; give fewer rows with --rows";
       return false;
     }
   }
@@ -220,7 +219,8 @@ bool WriteSheetBeside(const TiXmlDocument& document, std::string* sheet_name, st
     return false;
   }
   std::string sheet;
-  return SheetOf(document, SheetOptions(), &sheet, err) && ReplaceFileContents(*sheet_name, sheet, err);
+  return SheetOf(document, SheetOptions(), &sheet, err) &&
+         ReplaceFileContents(*sheet_name, sheet, err);
 }
 
 bool MakeSheet(const SheetOptions& options, const std::string& output, std::string* err,

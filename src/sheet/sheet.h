@@ -15,8 +15,7 @@ enum class SheetCommand { kRun, kHelp, kVersion, kUsageError };
 
 // Reads the command line (argv[0] is the program). Returns kUsageError with the
 // reason in *err for an unknown option, a bad value or a missing document.
-SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options,
-                                 std::string* err);
+SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options, std::string* err);
 
 // Returns the output name for a document: its name with ".html" (or ".csv") in
 // place of its extension, or added when it has none.

@@ -18,10 +18,12 @@ std::string WarningText(const EventSchedule& schedule, const Warning& w) {
   const std::string label = w.check >= 0 ? schedule.checks[w.check].label : std::string();
   switch (w.kind) {
     case WarningKind::kNoStartCheck:
-      if (!w.flag) return "No start check: the document lists no checks, so the sheet has no schedule.";
+      if (!w.flag)
+        return "No start check: the document lists no checks, so the sheet has no schedule.";
       return "No start check: the first check, " + w.other +
              ", has a distance, as the checks after the start have; a run ended at its start "
-             "time removes the start check. The schedule starts from " + w.other + ".";
+             "time removes the start check. The schedule starts from " +
+             w.other + ".";
     case WarningKind::kNoStartTime:
       return "Start: no start time.";
     case WarningKind::kStartTimeNotClock:
@@ -38,13 +40,16 @@ std::string WarningText(const EventSchedule& schedule, const Warning& w) {
     case WarningKind::kSpeedAbove:
       return label + ": the average speed " + N(w.a) + " km/h is above " + N(w.b) + " km/h.";
     case WarningKind::kRideTimeStored:
-      return label + ": the ride time " + Quoted(w.text) + " minutes is stored, but the schedule used " +
-             N(w.a) + " (" + N(w.b) + " km at " + N(w.c) + " km/h).";
+      return label + ": the ride time " + Quoted(w.text) +
+             " minutes is stored, but the schedule used " + N(w.a) + " (" + N(w.b) + " km at " +
+             N(w.c) + " km/h).";
     case WarningKind::kTooClose:
-      return label + " is " + N(w.a) + " km from " + Place(w.other) + ", closer than " + N(w.b) + " km.";
+      return label + " is " + N(w.a) + " km from " + Place(w.other) + ", closer than " + N(w.b) +
+             " km.";
     case WarningKind::kFuelRange:
       return label + ": " + N(w.a) + " km without fuel since " + Place(w.other) +
-             ", more than the fuel range of " + N(w.b) + " km" + (w.flag ? " (to the last check)" : "") + ".";
+             ", more than the fuel range of " + N(w.b) + " km" +
+             (w.flag ? " (to the last check)" : "") + ".";
     case WarningKind::kFuelDumpNotListed:
       return label + ": fuel dump " + w.text + " is not in the list of fuel dumps.";
     case WarningKind::kFuelNoPosition:
@@ -62,8 +67,8 @@ std::string WarningText(const EventSchedule& schedule, const Warning& w) {
       return label + " opens at " + ClockText(static_cast<int>(w.a)) + " in the document, but at " +
              ClockText(static_cast<int>(w.b)) + " by its distance and speed.";
     case WarningKind::kOpensBefore:
-      return label + " opens at " + ClockText(static_cast<int>(w.a)) + ", before " + Place(w.other) +
-             " (" + ClockText(static_cast<int>(w.b)) + ").";
+      return label + " opens at " + ClockText(static_cast<int>(w.a)) + ", before " +
+             Place(w.other) + " (" + ClockText(static_cast<int>(w.b)) + ").";
     case WarningKind::kFuelDumpUnused:
       return "Fuel dump " + w.text + " is in the list of fuel dumps but at no check.";
     case WarningKind::kTtUnused:
@@ -74,8 +79,8 @@ std::string WarningText(const EventSchedule& schedule, const Warning& w) {
 
 std::string DurationText(long long minutes) {
   const bool negative = minutes < 0;
-  const unsigned long long whole =
-      negative ? 0ULL - static_cast<unsigned long long>(minutes) : static_cast<unsigned long long>(minutes);
+  const unsigned long long whole = negative ? 0ULL - static_cast<unsigned long long>(minutes)
+                                            : static_cast<unsigned long long>(minutes);
   const unsigned long long minute = whole % 60;
   return (negative ? "-" : "") + std::to_string(whole / 60) + (minute < 10 ? ":0" : ":") +
          std::to_string(minute);

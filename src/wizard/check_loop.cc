@@ -21,13 +21,9 @@ constexpr char kTtQuestion[] = "Which TT is in this section?";
 constexpr char kWarningQuestion[] = "Be careful here because...  ";
 constexpr char kGradeQuestion[] = "Which grade finishes here?  ";
 
-void PrintCheckBanner(int counter) {
-  PrintLine({" *** Check ", std::to_string(counter), " ***"});
-}
+void PrintCheckBanner(int counter) { PrintLine({" *** Check ", std::to_string(counter), " ***"}); }
 
-int NumberIn(const TiXmlElement* element) {
-  return ReadNumber(StoredValue(element).c_str());
-}
+int NumberIn(const TiXmlElement* element) { return ReadNumber(StoredValue(element).c_str()); }
 
 void AskFuel(TiXmlHandle check) {
   TiXmlElement* fuel = EditText(check, kFuel, kFuelNumberQuestion);

@@ -101,8 +101,8 @@ bool ReadCheckNumber(const char* text, int* number, bool* too_large) {
 
 }  // namespace
 
-bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* replan,
-                     bool* view, int* status) {
+bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* replan, bool* view,
+                     int* status) {
   *document = kDefaultFileName;
   *replan = Replan();
   *view = true;
@@ -157,8 +157,8 @@ bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* repla
       *status = 0;
     } else {
       // One line and a pointer to the help, as GNU programs answer a wrong option.
-      WriteText(stderr, std::string("rallyplan: unknown option '") + arg +
-                            "'\nTry 'rallyplan --help'.\n");
+      WriteText(stderr,
+                std::string("rallyplan: unknown option '") + arg + "'\nTry 'rallyplan --help'.\n");
       *status = 2;
     }
     return false;

@@ -13,7 +13,7 @@
 // status in *status after printing the usage (-h, --help: 0), the version (-V,
 // --version: 0) or, on standard error, an unknown option and where to find the
 // help (2), or one line for a bad or second --check, --insert or --delete (2).
-bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* replan,
-                     bool* view, int* status);
+bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* replan, bool* view,
+                     int* status);
 
 #endif  // RALLYPLAN_WIZARD_COMMAND_LINE_H_

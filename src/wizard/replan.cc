@@ -48,13 +48,9 @@ TiXmlElement* StoredChild(TiXmlElement* check, const char* name) {
   return value.empty() ? nullptr : element;
 }
 
-int DistanceIn(const TiXmlElement* distance) {
-  return ReadNumber(StoredValue(distance).c_str());
-}
+int DistanceIn(const TiXmlElement* distance) { return ReadNumber(StoredValue(distance).c_str()); }
 
-std::string Checks(int count) {
-  return count == 1 ? "1 check" : std::to_string(count) + " checks";
-}
+std::string Checks(int count) { return count == 1 ? "1 check" : std::to_string(count) + " checks"; }
 
 // Returns the sentence that says what the quiet walk kept before check `number`.
 std::string KeptBefore(int number) {
@@ -141,15 +137,15 @@ bool CheckReplanOfFile(TiXmlDocument* document, const Replan& replan, bool* byte
   const std::string& name = document->ValueStr();
   LoadError load_error;
   if (!LoadEventDocument(document, byte_order_mark, &load_error, file_bytes)) {
-    *err = std::string(ReplanOption(replan.kind)) + " " + std::to_string(replan.number) +
-           ": '" + name + "' could not be loaded (" + LoadErrorText(load_error) + ")";
+    *err = std::string(ReplanOption(replan.kind)) + " " + std::to_string(replan.number) + ": '" +
+           name + "' could not be loaded (" + LoadErrorText(load_error) + ")";
     return false;
   }
   TiXmlElement* root = document->FirstChildElement();
   TiXmlElement* checks = root ? FindChild(TiXmlHandle(root), kChecks) : nullptr;
   if (!checks) {
-    *err = std::string(ReplanOption(replan.kind)) + " " + std::to_string(replan.number) +
-           ": '" + name + "' has no checks";
+    *err = std::string(ReplanOption(replan.kind)) + " " + std::to_string(replan.number) + ": '" +
+           name + "' has no checks";
     return false;
   }
   return CheckReplan(TiXmlHandle(checks), replan, name, err);

@@ -24,7 +24,8 @@ void RefuseToEdit(const std::string& name, const std::string& why) {
 // Says which answers of earlier runs whose save failed are kept in recovery files.
 void MentionRecoveryFiles(const std::string& name) {
   for (const std::string& kept : FindRecoveryFiles(name)) {
-    PrintLine({kKeptEarlier, name, kKeptEarlierIn, kept, kNotLoaded, HowToUseRecoveryFile(name, kept)});
+    PrintLine(
+        {kKeptEarlier, name, kKeptEarlierIn, kept, kNotLoaded, HowToUseRecoveryFile(name, kept)});
   }
 }
 

@@ -15,13 +15,13 @@
 #include "platform/files.h"
 #include "platform/interrupt.h"
 #include "platform/viewer.h"
+#include "schedule/schedule.h"
+#include "sheet/sheet.h"
 #include "wizard/check_loop.h"
 #include "wizard/command_line.h"
 #include "wizard/event_lists.h"
 #include "wizard/replan.h"
 #include "wizard/run_start.h"
-#include "schedule/schedule.h"
-#include "sheet/sheet.h"
 
 namespace {
 
@@ -50,14 +50,14 @@ void ShowSheet(const TiXmlDocument& document) {
     shown = sheet_name;
   } else {
     PrintError("Could not write the route sheet '" + sheet_name + "': " + err +
-                "; showing the document instead.");
+               "; showing the document instead.");
   }
   OpenInViewer(shown);
 }
 
 void ReportFailedSave(const std::string& name, const std::string& err) {
   PrintError(kCouldNotSave + name + "': " + err + "; " +
-              (FileExists(name) ? kLeftAsItWas : kNothingWritten));
+             (FileExists(name) ? kLeftAsItWas : kNothingWritten));
 }
 
 // After a failed save: keeps the new document in a recovery file and says where

@@ -20,8 +20,8 @@ struct EarlierLoad {
   bool byte_order_mark = false;
   std::string file_bytes;  // as read; empty when nothing was loaded
 };
-int RunWizard(TiXmlDocument* document, time_t now, bool show_saved,
-              const Replan& replan = Replan(), const EarlierLoad* earlier = nullptr);
+int RunWizard(TiXmlDocument* document, time_t now, bool show_saved, const Replan& replan = Replan(),
+              const EarlierLoad* earlier = nullptr);
 
 // The program: reads the command line, and runs the wizard on the document it
 // names (else rallyplan.xml) once a save of it can succeed, holding its lock.

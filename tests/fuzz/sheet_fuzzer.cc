@@ -39,14 +39,16 @@ constexpr size_t kMaxRawText = 24;
 // A dictionary value, raw input as XML text, or the two run together.
 std::string Value(FuzzedDataProvider* in, const std::vector<std::string>& dictionary) {
   const int kind = in->ConsumeIntegralInRange(0, 7);
-  const std::string picked = dictionary[in->ConsumeIntegralInRange<size_t>(0, dictionary.size() - 1)];
+  const std::string picked =
+      dictionary[in->ConsumeIntegralInRange<size_t>(0, dictionary.size() - 1)];
   if (kind < 5) return picked;
   const std::string raw = XmlCharacters(in->ConsumeRandomLengthString(kMaxRawText));
   return kind == 5 ? raw : kind == 6 ? picked + raw : raw + picked;
 }
 
 // An element of one of the dictionary's values; missing, empty or twice now and then.
-std::string Field(FuzzedDataProvider* in, const char* name, const std::vector<std::string>& dictionary) {
+std::string Field(FuzzedDataProvider* in, const char* name,
+                  const std::vector<std::string>& dictionary) {
   const int how = in->ConsumeIntegralInRange(0, 15);
   if (how == 0) return "";
   const std::string open = std::string("<") + name + ">";
@@ -69,7 +71,8 @@ std::string Fuel(FuzzedDataProvider* in) {
 std::string Description(FuzzedDataProvider* in) {
   if (in->ConsumeBool()) return "";
   std::string description = "<description>" + Field(in, "general", kAwkwardTexts);
-  for (int n = in->ConsumeIntegralInRange(0, 3); n > 0; --n) description += Field(in, "tt", kAwkwardNames);
+  for (int n = in->ConsumeIntegralInRange(0, 3); n > 0; --n)
+    description += Field(in, "tt", kAwkwardNames);
   for (int n = in->ConsumeIntegralInRange(0, 3); n > 0; --n) {
     description += Field(in, "warning", kAwkwardTexts);
   }
@@ -87,7 +90,8 @@ std::string Check(FuzzedDataProvider* in, int i) {
   const std::vector<std::string> labels = {"Check " + std::to_string(i)};
   std::vector<std::string> parts = {
       Field(in, "distance", kAwkwardNumbers),
-      in->ConsumeIntegralInRange(0, 3) != 0 ? Field(in, "number", labels) : Field(in, "number", kAwkwardNames),
+      in->ConsumeIntegralInRange(0, 3) != 0 ? Field(in, "number", labels)
+                                            : Field(in, "number", kAwkwardNames),
       Field(in, "average", kAwkwardNumbers),
       Field(in, "time", kAwkwardNumbers),
       Field(in, "open", kAwkwardTimes),
@@ -109,7 +113,8 @@ std::string Check(FuzzedDataProvider* in, int i) {
 std::string Header(FuzzedDataProvider* in) {
   std::string header = "<header>" + Field(in, "date", kAwkwardTexts);
   header += Field(in, "title", kAwkwardTexts);
-  for (int n = in->ConsumeIntegralInRange(0, 3); n > 0; --n) header += Field(in, "series", kAwkwardTexts);
+  for (int n = in->ConsumeIntegralInRange(0, 3); n > 0; --n)
+    header += Field(in, "series", kAwkwardTexts);
   return header + "</header>";
 }
 
@@ -133,7 +138,8 @@ std::string Indented(const std::string& document) {
     out += document[i];
     if (document[i] != '>' || i + 1 >= document.size() || document[i + 1] != '<') continue;
     const bool closing = document[i + 1 + 1] == '/';
-    const bool empty_or_end = document[i - 1] == '/' || document.compare(document.rfind('<', i), 2, "</") == 0;
+    const bool empty_or_end =
+        document[i - 1] == '/' || document.compare(document.rfind('<', i), 2, "</") == 0;
     depth += (empty_or_end ? 0 : 1) - (closing ? 1 : 0);
     out += "\r\n" + std::string(4 * std::max(depth, 0), ' ');
   }
@@ -150,12 +156,13 @@ std::string Document(FuzzedDataProvider* in) {
   // Now and then a second header and list of checks, which are not the event's.
   if (in->ConsumeIntegralInRange(0, 15) == 0) document += Header(in) + Checks(in, 3);
   for (int n = in->ConsumeIntegralInRange(0, 5); n > 0; --n) {
-    document += "<fuel-location>" + Field(in, "fuel", kAwkwardNames) + Field(in, "location", kAwkwardTexts) +
-                "</fuel-location>";
+    document += "<fuel-location>" + Field(in, "fuel", kAwkwardNames) +
+                Field(in, "location", kAwkwardTexts) + "</fuel-location>";
   }
   for (int n = in->ConsumeIntegralInRange(0, 5); n > 0; --n) {
     document += "<tt-location>";
-    for (int k = in->ConsumeIntegralInRange(0, 3); k > 0; --k) document += Field(in, "tt", kAwkwardNames);
+    for (int k = in->ConsumeIntegralInRange(0, 3); k > 0; --k)
+      document += Field(in, "tt", kAwkwardNames);
     document += Field(in, "location", kAwkwardTexts) + "</tt-location>";
   }
   document += std::string("</") + root + ">\n";
@@ -166,10 +173,14 @@ std::string Document(FuzzedDataProvider* in) {
 // the defaults, or any in it.
 int Number(FuzzedDataProvider* in, int low, int high, int usual) {
   switch (in->ConsumeIntegralInRange(0, 3)) {
-    case 0: return usual;
-    case 1: return low;
-    case 2: return high;
-    default: return in->ConsumeIntegralInRange(low, high);
+    case 0:
+      return usual;
+    case 1:
+      return low;
+    case 2:
+      return high;
+    default:
+      return in->ConsumeIntegralInRange(low, high);
   }
 }
 
@@ -242,7 +253,8 @@ bool RunWithInputEnded(const std::string& name) {
 // The opening times the schedule of the document gives must be those the
 // wizard stores for it, at every check its walk came to: up to the first
 // whose distance is empty or missing.
-void CheckOpeningTimes(const std::string& document, const EventSchedule& schedule, const std::string& name) {
+void CheckOpeningTimes(const std::string& document, const EventSchedule& schedule,
+                       const std::string& name) {
   if (!schedule.has_start || !schedule.start_is_clock) return;
   if (!RunWithInputEnded(name)) return;
   TiXmlDocument saved(name);
@@ -255,14 +267,17 @@ void CheckOpeningTimes(const std::string& document, const EventSchedule& schedul
   const TiXmlElement* check = checks ? checks->FirstChildElement(kCheck) : nullptr;
   if (!check) return;
   size_t k = 0;
-  for (check = check->NextSiblingElement(kCheck); k < schedule.checks.size() && !schedule.checks[k].distance_text.empty();
+  for (check = check->NextSiblingElement(kCheck);
+       k < schedule.checks.size() && !schedule.checks[k].distance_text.empty();
        check = check->NextSiblingElement(kCheck), ++k) {
     if (!check) Report(document, "the saved document has fewer checks than the sheet");
     const std::string stored = StoredValue(check->FirstChildElement(kOpen));
     const std::string shown = ClockText(schedule.checks[k].opens);
     if (stored != shown) {
-      Report(document, "check " + std::to_string(k + 1) + " opens at " + shown + " on the sheet, but the wizard "
-                       "stores " + stored);
+      Report(document, "check " + std::to_string(k + 1) + " opens at " + shown +
+                           " on the sheet, but the wizard "
+                           "stores " +
+                           stored);
     }
   }
 }
@@ -309,7 +324,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<Rider> riders;
   std::string err;
   const bool with_riders =
-      !roster.empty() && ReadRoster(roster, "r.csv", {options.first_row, options.per_row, 30}, &riders, &err);
+      !roster.empty() &&
+      ReadRoster(roster, "r.csv", {options.first_row, options.per_row, 30}, &riders, &err);
   std::string sheet;
   SheetOf(loaded, options, &sheet, &err, with_riders ? &riders : nullptr);
   options.csv = !options.csv;

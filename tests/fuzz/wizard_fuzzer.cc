@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TiXmlDocument document(name);
   EarlierLoad earlier;
   std::string refused;
-  if (!CheckReplanOfFile(&document, replan, &earlier.byte_order_mark, &earlier.file_bytes, &refused)) {
+  if (!CheckReplanOfFile(&document, replan, &earlier.byte_order_mark, &earlier.file_bytes,
+                         &refused)) {
     replan = Replan();
     document.Clear();
     earlier = EarlierLoad();
