@@ -223,17 +223,18 @@ bool WriteSheetBeside(const TiXmlDocument& document, std::string* sheet_name, st
          ReplaceFileContents(*sheet_name, sheet, err);
 }
 
-bool MakeSheet(const SheetOptions& options, const std::string& output, std::string* err,
-               const std::vector<Rider>* riders) {
+bool MakeSheet(TiXmlDocument* document, const SheetOptions& options, const std::string& output,
+               std::string* err, const std::vector<Rider>* riders) {
   const std::string& name = options.document;
   if (output == name || SameFile(output, name)) {
     *err = "the sheet would be written over the document '" + name + "'";
     return false;
   }
-  TiXmlDocument document(name);
+  document->Clear();
+  document->SetValue(name);
   bool byte_order_mark = false;
   LoadError error;
-  if (!LoadEventDocument(&document, &byte_order_mark, &error)) {
+  if (!LoadEventDocument(document, &byte_order_mark, &error)) {
     std::string why = LoadErrorText(error);
     if (error.kind == LoadError::kCannotOpen) {
       why = PathExists(name) ? "not a readable file" : "no such file";
@@ -242,7 +243,7 @@ bool MakeSheet(const SheetOptions& options, const std::string& output, std::stri
     return false;
   }
   std::string sheet, why;
-  if (!SheetOf(document, options, &sheet, err, riders)) return false;
+  if (!SheetOf(*document, options, &sheet, err, riders)) return false;
   if (!WriteOutputFile(output, sheet, &why)) {
     *err = "cannot write '" + output + "': " + why + "; any sheet there was left as it was";
     return false;
@@ -276,7 +277,10 @@ int RunSheet(int argc, char** argv) {
     WriteText(stderr, std::string(kProgram) + ": " + err + "\n");
     return 2;
   }
-  if (!MakeSheet(options, output, &err, options.riders.empty() ? nullptr : &riders)) {
+  // Never freed, as rallyplan's document: the process ends with the sheet, and
+  // freeing a large event node by node would cost a sixth of its time.
+  static TiXmlDocument* const document = new TiXmlDocument();
+  if (!MakeSheet(document, options, output, &err, options.riders.empty() ? nullptr : &riders)) {
     // The names in it read right on a console of any code page.
     WriteText(stderr, std::string(kProgram) + ": " + err + "\n");
     return 1;

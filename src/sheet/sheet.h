@@ -34,11 +34,12 @@ bool SheetOf(const TiXmlDocument& document, const SheetOptions& options, std::st
 // written over the document.
 bool WriteSheetBeside(const TiXmlDocument& document, std::string* sheet_name, std::string* err);
 
-// Loads options.document as the wizard does, makes its sheet and writes it to
-// `output` through a temporary file, so a failure leaves an old sheet whole.
-// Returns false with the reason in *err; never writes over the document.
-bool MakeSheet(const SheetOptions& options, const std::string& output, std::string* err,
-               const std::vector<Rider>* riders = nullptr);
+// Loads options.document into `document` (emptied first) as the wizard does,
+// makes its sheet and writes it to `output` through a temporary file, so a
+// failure leaves an old sheet whole. Returns false with the reason in *err;
+// never writes over the document.
+bool MakeSheet(TiXmlDocument* document, const SheetOptions& options, const std::string& output,
+               std::string* err, const std::vector<Rider>* riders = nullptr);
 
 // The program: rallyplan-sheet [options] DOCUMENT [OUTPUT].
 int RunSheet(int argc, char** argv);
