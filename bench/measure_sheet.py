@@ -12,10 +12,13 @@ import sys
 import tempfile
 
 from make_event import make_roster
-from measure import quiet_environment, run_once, write_event
+from measure import median_ratio, paired, quiet_environment, run_once, write_event
 
 SIZES = [10, 100, 1000, 10000]
 REPETITIONS = 3
+# Rounds of the sheet with --rows 5 and the wizard's run in turn, for the bar between them:
+# taken minutes apart, a few runs of each would be set against each other's load.
+PAIRS = 21
 KINDS = [("plain", []), ("rows 5", ["--rows", "5"]), ("csv", ["--csv"])]
 # Riders on a 100-check event, three to a row, their grades those the event finishes.
 RIDERS, RIDER_CHECKS = 1000, 100
@@ -61,7 +64,9 @@ def main():
 
         wizard_piped = timed([wizard, target], work, env, answers_path, fresh_start)
         wizard_ended = timed([wizard, target], work, env, os.devnull, fresh_copy)
-        return report(rows, wizard_piped, wizard_ended) | report_riders(rows, riders)
+        pairs = paired([("sheet", [sheet, "--rows", "5", largest, os.path.join(work, "out")], None),
+                        ("ended", [wizard, target], fresh_copy)], PAIRS, work, env)
+        return report(rows, wizard_piped, wizard_ended, pairs) | report_riders(rows, riders)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -119,7 +124,7 @@ def report_riders(rows, riders):
     return 1 if failed else 0
 
 
-def report(rows, wizard_piped, wizard_ended):
+def report(rows, wizard_piped, wizard_ended, pairs):
     print("rallyplan-sheet, median of %d runs; time per check in microseconds, peak memory in MiB.\n"
           % REPETITIONS)
     print("%7s | %s" % ("checks", " | ".join("%-21s" % name for name, _ in KINDS)))
@@ -135,13 +140,13 @@ def report(rows, wizard_piped, wizard_ended):
         failed |= not ok
         print("  sheet (%s) marginal cost per check, 1,000 to 10,000 (%.1f us) within 1.5 times 100 to 1,000 "
               "(%.1f us): %.2f  %s" % (name, high * 1e6, low * 1e6, high / low, "ok" if ok else "FAILED"))
-    sheet_seconds = rows[10000]["rows 5"][0]
-    ok = sheet_seconds <= wizard_ended[0]
+    ratio = median_ratio(pairs, "sheet", "ended")
+    ok = ratio <= 1.0
     failed |= not ok
     print("  10,000-check sheet with --rows 5 (%.3f s) no longer than the wizard's run on it, input ended "
-          "at once (%.3f s; answers piped: %.3f s): %.2f times  %s"
-          % (sheet_seconds, wizard_ended[0], wizard_piped[0], sheet_seconds / wizard_ended[0],
-             "ok" if ok else "FAILED"))
+          "at once (%.3f s; answers piped: %.3f s), median of %d paired rounds: %.2f times  %s"
+          % (statistics.median(r[0] for r in pairs["sheet"]), statistics.median(r[0] for r in pairs["ended"]),
+             wizard_piped[0], PAIRS, ratio, "ok" if ok else "FAILED"))
     return 1 if failed else 0
 
 
