@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "document/event_file.h"
 #include "document/names.h"
 #include "document/stored_value.h"
 #include "schedule/schedule.h"
@@ -402,20 +401,6 @@ void ComputeSchedule(const TiXmlDocument& document, const ScheduleLimits& limits
     check = next;
   }
   UnusedWarnings(index, schedule);
-}
-
-bool ReadEventSchedule(const std::string& name, const ScheduleLimits& limits,
-                       EventSchedule* schedule, std::string* err) {
-  TiXmlDocument document(name);
-  bool byte_order_mark = false;
-  LoadError error;
-  if (!LoadEventDocument(&document, &byte_order_mark, &error)) {
-    // With the line that says where, which begins with a blank.
-    *err = LoadErrorText(error) + FaultPlaceLine(error);
-    return false;
-  }
-  ComputeSchedule(document, limits, schedule);
-  return true;
 }
 
 std::string Normalized(const std::string& text) {

@@ -114,11 +114,6 @@ struct EventSchedule {
 void ComputeSchedule(const TiXmlDocument& document, const ScheduleLimits& limits,
                      EventSchedule* schedule);
 
-// Loads the document `name` through the wizard's loader and computes its
-// schedule. Returns false with the reason in *err when it cannot be loaded.
-bool ReadEventSchedule(const std::string& name, const ScheduleLimits& limits,
-                       EventSchedule* schedule, std::string* err);
-
 // Returns the text with blanks trimmed and each run of them made one space, as
 // fuel dumps, TTs and grades are matched.
 std::string Normalized(const std::string& text);
