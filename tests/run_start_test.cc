@@ -28,16 +28,15 @@ class RunStartTest : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   void Write(const std::string& bytes) { std::ofstream(name_, std::ios::binary) << bytes; }
-  // Returns the distance of the first check after the start, as the document holds it.
-  static std::string Distance(TiXmlDocument* document) {
+  // Returns the text of the first check's distance after the start, as the document holds it.
+  static TiXmlText* Distance(TiXmlDocument* document) {
     return TiXmlHandle(document)
         .FirstChild("event")
         .FirstChild("checks")
         .Child("check", 1)
         .FirstChild("distance")
         .FirstChild()
-        .ToText()
-        ->ValueStr();
+        .ToText();
   }
 
   std::filesystem::path folder_;
@@ -57,19 +56,12 @@ TEST_F(RunStartTest, DocumentLoadedBeforeTheLockIsKeptWhileTheFileIsUnchanged) {
     ASSERT_TRUE(CheckReplanOfFile(&document, replan, &byte_order_mark, &read, &err)) << err;
     EXPECT_FALSE(read.empty());
     // A mark in memory shows whether LoadOrBegin read the file again.
-    TiXmlHandle(&document)
-        .FirstChild("event")
-        .FirstChild("checks")
-        .Child("check", 1)
-        .FirstChild("distance")
-        .FirstChild()
-        .ToText()
-        ->SetValue("marked");
+    Distance(&document)->SetValue("marked");
     const std::string saved =
         std::string(kEvent).replace(std::string(kEvent).find(">20<") + 1, 2, "35");
     if (changed) Write(saved);
     ASSERT_TRUE(LoadOrBegin(&document, &byte_order_mark, &read));
-    EXPECT_EQ(changed ? "35" : "marked", Distance(&document));
+    EXPECT_EQ(changed ? "35" : "marked", Distance(&document)->ValueStr());
     Write(kEvent);
   }
 }

@@ -16,6 +16,18 @@ STORED = ("<event><header><date>12 April</date><title>Quarry</title></header><ch
 
 @only_on_linux
 class SessionEnd(RallyplanTest):
+    def half_typed_run(self):
+        """Starts a run on a terminal that answers the date and is half-way through typing
+        the title; returns its terminal."""
+        self.write("plan.xml", STORED)
+        term = Terminal(self, "plan.xml")
+        term.expect(":> 12 April")
+        term.send(b"\x15" + b"13 May\r")
+        term.expect("Event Title?                :> Quarry")
+        term.send("Half")
+        term.expect(":> QuarryHalf")
+        return term
+
     def assertSavedWithTheDateAnswered(self):
         document = self.read("plan.xml")
         self.assertIn(b"<date>13 May</date>", document, "the answer given is kept")
@@ -29,13 +41,7 @@ class SessionEnd(RallyplanTest):
     def test_hang_up_or_terminate_on_a_terminal_saves(self):
         for signal_number in (signal.SIGHUP, signal.SIGTERM):
             with self.subTest(signal.Signals(signal_number).name):
-                self.write("plan.xml", STORED)
-                term = Terminal(self, "plan.xml")
-                term.expect(":> 12 April")
-                term.send(b"\x15" + b"13 May\r")
-                term.expect("Event Title?                :> Quarry")
-                term.send("Half")
-                term.expect(":> QuarryHalf")
+                term = self.half_typed_run()
                 term.process.send_signal(signal_number)
                 self.assertEqual(0, term.finish())
                 term.expect("Input has ended: every remaining question keeps its stored value.")
@@ -86,13 +92,7 @@ class SessionEnd(RallyplanTest):
         self.assertIn(b"<location>Place 299999</location>", self.read("plan.xml"))
 
     def test_ctrl_c_still_abandons_the_run(self):
-        self.write("plan.xml", STORED)
-        term = Terminal(self, "plan.xml")
-        term.expect(":> 12 April")
-        term.send(b"\x15" + b"13 May\r")
-        term.expect("Event Title?")
-        term.send("Half")
-        term.expect(":> QuarryHalf")
+        term = self.half_typed_run()
         term.process.send_signal(signal.SIGINT)
         self.assertEqual(-signal.SIGINT, term.finish())
         self.assertEqual(STORED.encode(), self.read("plan.xml"))
