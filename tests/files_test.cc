@@ -123,6 +123,51 @@ TEST_F(FilesTest, OneRunAtATimeHoldsTheLock) {
   EXPECT_TRUE(fs::is_empty(folder_));
 }
 
+TEST_F(FilesTest, SameFileKnowsTwoNamesOfOneFileFromTwoEqualFiles) {
+  Write("plan.xml", "<event/>");
+  Write("copy.xml", "<event/>");
+  fs::create_directory(Path("data"));
+  fs::create_hard_link(Path("plan.xml"), Path("second-name.xml"));
+  struct {
+    std::string a, b;
+    bool same;
+  } const kCases[] = {
+      {Path("plan.xml"), Path("plan.xml"), true},
+      {Path("plan.xml"), Path("data/../plan.xml"), true},
+      {Path("plan.xml"), Path("second-name.xml"), true},
+      {Path("data"), Path("data"), true},
+      {Path("plan.xml"), Path("copy.xml"), false},
+      {Path("plan.xml"), Path("data"), false},
+      {Path("plan.xml"), Path("missing.xml"), false},
+      {Path("missing.xml"), Path("missing.xml"), false},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.same, SameFile(c.a, c.b)) << c.a << " and " << c.b;
+    EXPECT_EQ(c.same, SameFile(c.b, c.a)) << c.b << " and " << c.a;
+  }
+}
+
+TEST_F(FilesTest, FileExistsForWhateverANameLeadsTo) {
+  Write("plan.xml", "<event/>");
+  Write("empty.xml", "");
+  fs::create_directory(Path("data"));
+  EXPECT_TRUE(FileExists(Path("plan.xml")));
+  EXPECT_TRUE(FileExists(Path("empty.xml")));
+  EXPECT_TRUE(FileExists(Path("data")));
+  EXPECT_FALSE(FileExists(Path("missing.xml")));
+  EXPECT_FALSE(FileExists(Path("missing/plan.xml")));
+  EXPECT_FALSE(FileExists(""));
+#ifndef _WIN32
+  // A link counts by what it leads to: one that leads nowhere names no file.
+  fs::create_symlink("plan.xml", Path("link.xml"));
+  fs::create_symlink("missing.xml", Path("dangling.xml"));
+  EXPECT_TRUE(FileExists(Path("link.xml")));
+  EXPECT_FALSE(FileExists(Path("dangling.xml")));
+  EXPECT_TRUE(SameFile(Path("link.xml"), Path("plan.xml")));
+  EXPECT_FALSE(SameFile(Path("dangling.xml"), Path("missing.xml")));
+#endif
+}
+
 #ifndef _WIN32
 TEST_F(FilesTest, LinksAreFollowedToTheFileTheyLeadTo) {
   fs::create_directory(Path("data"));

@@ -284,6 +284,12 @@ bool FileExists(const std::string& name) {
   return stat(name.c_str(), &st) == 0;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool ResolveLinks(const std::string& name, std::string* target, std::string* err) {
   int own_file;
   return WalkLinks(name, target, &own_file, err);

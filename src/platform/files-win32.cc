@@ -203,6 +203,17 @@ bool Attributes(const std::string& name, WIN32_FILE_ATTRIBUTE_DATA* data) {
   return !path.empty() && GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, data);
 }
 
+// The volume and index of the file `name` leads to, which two names of one file share.
+bool FileIdentity(const std::string& name, BY_HANDLE_FILE_INFORMATION* info) {
+  const std::wstring path = SystemPath(name);
+  if (path.empty()) return false;
+  HANDLE file = OpenExisting(path);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool ok = GetFileInformationByHandle(file, info) != 0;
+  CloseHandle(file);
+  return ok;
+}
+
 // Says why a name cannot be saved because of its length alone, or returns false.
 bool TooLong(const std::wstring& path, std::string* err) {
   const size_t name_length = BaseOfPath(path).size();
@@ -312,6 +323,13 @@ uint64_t RegularFileSize(const std::string& name) {
 bool FileExists(const std::string& name) {
   const std::wstring path = SystemPath(name);
   return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION ia, ib;
+  if (!FileIdentity(a, &ia) || !FileIdentity(b, &ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
 bool ResolveLinks(const std::string& name, std::string* target, std::string* err) {

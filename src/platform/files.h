@@ -32,6 +32,10 @@ uint64_t RegularFileSize(const std::string& name);
 // Returns true when `name`, after following links, is there, whatever it is.
 bool FileExists(const std::string& name);
 
+// Returns true when both names exist and are the same file, links followed: a
+// second name of an output may still be its input.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Follows `name` through symbolic links, chains included, to the file that a
 // save replaces: the last link's target, which need not exist. A name that is
 // no link is its own target. Returns false with the reason in *err.

@@ -15,7 +15,6 @@
 #include "sheet/csv_writer.h"
 #include "sheet/html_writer.h"
 #include "sheet/rider_sections.h"
-#include "sheet/sheet_platform.h"
 #include "version.h"
 
 namespace {
@@ -237,7 +236,7 @@ bool MakeSheet(TiXmlDocument* document, const SheetOptions& options, const std::
   if (!LoadEventDocument(document, &byte_order_mark, &error)) {
     std::string why = LoadErrorText(error);
     if (error.kind == LoadError::kCannotOpen) {
-      why = PathExists(name) ? "not a readable file" : "no such file";
+      why = FileExists(name) ? "not a readable file" : "no such file";
     }
     *err = "cannot read '" + name + "': " + why + FaultPlaceLine(error);
     return false;

@@ -551,8 +551,11 @@ class Errors(SheetTest):
         self.write("broken.xml", "<event><header>")
         self.write("plan.xml", SAMPLE)
         os.symlink("plan.xml", self.path("link.html"))
+        os.symlink("missing.xml", self.path("dangling.xml"))
         cases = [
             (["missing.xml"], "cannot read 'missing.xml': no such file"),
+            # A link that leads nowhere, as the roster's says too.
+            (["dangling.xml"], "cannot read 'dangling.xml': no such file"),
             (["broken.xml"], "cannot read 'broken.xml'"),
             (["."], "cannot read '.': not a readable file"),
             (["plan.xml", "plan.xml"], "would be written over the document 'plan.xml'"),
@@ -565,7 +568,7 @@ class Errors(SheetTest):
                 self.assertEqual(1, result.returncode)
                 self.assertIn(message, result.stderr.decode())
         self.assertEqual(SAMPLE, self.read("plan.xml"))
-        self.assertEqual(["broken.xml", "link.html", "plan.xml"], sorted(os.listdir(self.folder)))
+        self.assertEqual(["broken.xml", "dangling.xml", "link.html", "plan.xml"], sorted(os.listdir(self.folder)))
 
     def test_the_sheet_is_replaced_whole_not_written_in_place(self):
         self.write("plan.xml", SAMPLE)
