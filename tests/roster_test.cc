@@ -1,6 +1,6 @@
 // The roster: CSV as spreadsheets write it, the riders' rows, each fault named
 // with its line, and the warnings of a roster against the event's grades.
-#include "sheet/roster.h"
+#include "schedule/roster.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "schedule/event_schedule.h"
-#include "sheet/roster.h"
+#include "schedule/roster.h"
 
 // The roster set against the schedule.
 struct RaceDay {

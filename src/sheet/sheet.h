@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/roster.h"
+#include "schedule/roster.h"
 #include "sheet/sheet_options.h"
 
 enum class SheetCommand { kRun, kHelp, kVersion, kUsageError };

@@ -1,7 +1,7 @@
 // The riders of race day, read from a CSV roster: each rider's number, name,
 // grade and row of the start, and what in the roster needs the organiser's eye.
-#ifndef RALLYPLAN_SHEET_ROSTER_H_
-#define RALLYPLAN_SHEET_ROSTER_H_
+#ifndef RALLYPLAN_SCHEDULE_ROSTER_H_
+#define RALLYPLAN_SCHEDULE_ROSTER_H_
 
 #include <string>
 #include <vector>
@@ -63,4 +63,4 @@ std::vector<RosterWarning> RosterWarnings(const std::vector<Rider>& riders,
                                           const std::vector<std::string>& finishing_grades,
                                           int per_row);
 
-#endif  // RALLYPLAN_SHEET_ROSTER_H_
+#endif  // RALLYPLAN_SCHEDULE_ROSTER_H_

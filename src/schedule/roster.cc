@@ -1,6 +1,6 @@
 // Reading the roster: the CSV records, the header's columns, each rider's
 // fields and row, and the checks that a file of riders needs.
-#include "sheet/roster.h"
+#include "schedule/roster.h"
 
 #include <algorithm>
 #include <map>
