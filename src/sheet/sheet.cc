@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/event_file.h"
+#include "options/option_parser.h"
 #include "platform/console_output.h"
 #include "platform/files.h"
 #include "schedule/event_schedule.h"
@@ -54,21 +55,54 @@ constexpr char kHelp[] =
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n";
 
+// The options of the table below; the first ones are kNumberOptions' in order.
+enum SheetOption {
+  kRowsOption,
+  kFirstRowOption,
+  kLateOption,
+  kMinGapOption,
+  kFuelRangeOption,
+  kMaxSpeedOption,
+  kPerRowOption,
+  kCsvOption,
+  kRidersOption,
+  kHelpOption,
+  kVersionOption,
+};
+
+constexpr OptionSpec kOptions[] = {
+    {kRowsOption, "--rows", 0, true},
+    {kFirstRowOption, "--first-row", 0, true},
+    {kLateOption, "--late", 0, true},
+    {kMinGapOption, "--min-gap", 0, true},
+    {kFuelRangeOption, "--fuel-range", 0, true},
+    {kMaxSpeedOption, "--max-speed", 0, true},
+    {kPerRowOption, "--per-row", 0, true},
+    {kCsvOption, "--csv", 0, false},
+    {kRidersOption, "--riders", 0, true},
+    {kHelpOption, "--help", 'h', false},
+    {kVersionOption, "--version", 'V', false},
+};
+
+constexpr OptionSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0]};
+
+// Where the number of each number option goes, and its bounds.
 struct NumberOption {
-  const char* name;
   int* (*field)(SheetOptions*);
   int low, high;
 };
 
 constexpr NumberOption kNumberOptions[] = {
-    {"--rows", [](SheetOptions* o) { return &o->rows; }, 0, kMostRows},
-    {"--first-row", [](SheetOptions* o) { return &o->first_row; }, 0, 1},
-    {"--late", [](SheetOptions* o) { return &o->late; }, 0, 1440},
-    {"--min-gap", [](SheetOptions* o) { return &o->limits.min_gap; }, 0, 1000},
-    {"--fuel-range", [](SheetOptions* o) { return &o->limits.fuel_range; }, 1, 10000},
-    {"--max-speed", [](SheetOptions* o) { return &o->limits.max_speed; }, 1, 1000},
-    {"--per-row", [](SheetOptions* o) { return &o->per_row; }, 1, kMostRows},
+    {[](SheetOptions* o) { return &o->rows; }, 0, kMostRows},
+    {[](SheetOptions* o) { return &o->first_row; }, 0, 1},
+    {[](SheetOptions* o) { return &o->late; }, 0, 1440},
+    {[](SheetOptions* o) { return &o->limits.min_gap; }, 0, 1000},
+    {[](SheetOptions* o) { return &o->limits.fuel_range; }, 1, 10000},
+    {[](SheetOptions* o) { return &o->limits.max_speed; }, 1, 1000},
+    {[](SheetOptions* o) { return &o->per_row; }, 1, kMostRows},
 };
+static_assert(sizeof kNumberOptions / sizeof kNumberOptions[0] == kPerRowOption + 1,
+              "a number option for each of the table's first options");
 
 // Reads a plain decimal number within [low, high]; false for anything else.
 bool ReadBounded(const char* text, int low, int high, int* value) {
@@ -82,79 +116,63 @@ bool ReadBounded(const char* text, int low, int high, int* value) {
   return true;
 }
 
-}  // namespace
-
-SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options, std::string* err) {
-  std::vector<std::string> names;
-  bool options_ended = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (options_ended || arg.empty() || arg[0] != '-' || arg == "-") {
-      names.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") return SheetCommand::kHelp;
-    if (arg == "--version" || arg == "-V") return SheetCommand::kVersion;
-    if (arg == "--csv") {
-      options->csv = true;
-      continue;
-    }
-    const size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    if (name == "--riders") {
-      if (equals != std::string::npos) {
-        options->riders = arg.substr(equals + 1);
-      } else if (i + 1 < argc) {
-        options->riders = argv[++i];
-      } else {
-        *err = name + " needs a value";
-        return SheetCommand::kUsageError;
-      }
-      if (options->riders.empty()) {
-        *err = "--riders needs the name of a roster";
-        return SheetCommand::kUsageError;
-      }
-      continue;
-    }
-    const NumberOption* option = nullptr;
-    for (const NumberOption& candidate : kNumberOptions) {
-      if (name == candidate.name) option = &candidate;
-    }
-    if (!option) {
-      *err = "unknown option '" + arg + "'";
-      return SheetCommand::kUsageError;
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < argc) {
-      value = argv[++i];
-    } else {
-      *err = name + " needs a value";
-      return SheetCommand::kUsageError;
-    }
-    if (!ReadBounded(value.c_str(), option->low, option->high, option->field(options))) {
-      *err = name + " takes a whole number from " + std::to_string(option->low) + " to " +
-             std::to_string(option->high) + ", not '" + value + "'";
-      return SheetCommand::kUsageError;
-    }
+// Takes one option other than the help and the version into *options. Returns
+// false with why in *err when its value is not one it takes.
+bool TakeSheetOption(const GivenOption& given, SheetOptions* options, std::string* err) {
+  const int id = given.spec->id;
+  if (id == kCsvOption) {
+    options->csv = true;
+    return true;
   }
+  if (id == kRidersOption) {
+    options->riders = given.value;
+    if (options->riders.empty()) *err = "--riders needs the name of a roster";
+    return !options->riders.empty();
+  }
+  const NumberOption& number = kNumberOptions[id];
+  if (!ReadBounded(given.value.c_str(), number.low, number.high, number.field(options))) {
+    *err = given.name + " takes a whole number from " + std::to_string(number.low) + " to " +
+           std::to_string(number.high) + ", not '" + given.value + "'";
+    return false;
+  }
+  return true;
+}
+
+// Takes the document's name and the output's from the operands, once the rows
+// agree with the first row. Returns false with why in *err.
+bool TakeSheetNames(const std::vector<std::string>& names, SheetOptions* options,
+                    std::string* err) {
   if (names.empty() || names.size() > 2) {
     *err = names.empty() ? "no document named" : "too many names";
-    return SheetCommand::kUsageError;
+    return false;
   }
   if (options->rows >= 0 && options->rows < options->first_row) {
     *err = "--rows " + std::to_string(options->rows) + " is before the first row " +
            std::to_string(options->first_row);
-    return SheetCommand::kUsageError;
+    return false;
   }
   options->document = names[0];
   if (names.size() == 2) options->output = names[1];
-  return SheetCommand::kRun;
+  return true;
+}
+
+}  // namespace
+
+SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options, std::string* err) {
+  ParsedCommandLine parsed;
+  const bool read = ParseOptions(argc, argv, kSyntax, &parsed);
+  // In their order: a help before a fault is shown, a fault before it stops the run.
+  for (const GivenOption& given : parsed.options) {
+    if (given.spec->id == kHelpOption) return SheetCommand::kHelp;
+    if (given.spec->id == kVersionOption) return SheetCommand::kVersion;
+    if (!TakeSheetOption(given, options, err)) return SheetCommand::kUsageError;
+  }
+  if (!read) {
+    *err = OptionFaultText(parsed.fault);
+    return SheetCommand::kUsageError;
+  }
+  return TakeSheetNames(parsed.operands, options, err) ? SheetCommand::kRun
+                                                       : SheetCommand::kUsageError;
 }
 
 std::string SheetNameFor(const std::string& document, bool csv) {
@@ -261,9 +279,8 @@ int RunSheet(int argc, char** argv) {
       printf("%s %s\n", kProgram, kVersion);
       return 0;
     case SheetCommand::kUsageError:
-      // One line and a pointer to the help, as GNU programs answer a wrong option.
-      WriteText(stderr, std::string(kProgram) + ": " + err + "\nTry '" + kProgram + " --help'.\n");
-      return 2;
+      WriteText(stderr, UsageErrorText(kProgram, err));
+      return kUsageStatus;
     case SheetCommand::kRun:
       break;
   }

@@ -3,9 +3,9 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstring>
 
 #include "document/names.h"
+#include "options/option_parser.h"
 #include "platform/console_output.h"
 #include "version.h"
 
@@ -62,26 +62,40 @@ constexpr char kUsage[] =
     "\n"
     "The route sheet to print: rallyplan-sheet DOCUMENT [OUTPUT]\n";
 
+// The options of the table below.
+enum Option { kCheckOption, kInsertOption, kDeleteOption, kNoView, kHelpOption, kVersionOption };
+
+constexpr char kCheckNumber[] = "a check number";
+
+constexpr OptionSpec kOptions[] = {
+    {kCheckOption, "--check", 0, true, kCheckNumber},
+    {kInsertOption, "--insert", 0, true, kCheckNumber},
+    {kDeleteOption, "--delete", 0, true, kCheckNumber},
+    {kNoView, "--no-view", 0, false},
+    {kHelpOption, "--help", 'h', false},
+    {kVersionOption, "--version", 'V', false},
+};
+
+// A lone "-" is no document: the run saves to its document and shows it.
+constexpr OptionSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0], false};
+
 // Says why the command line cannot be run, in one line on standard error.
 // Returns false, with the exit status of a bad command line in *status.
 bool Refuse(const std::string& why, int* status) {
-  fprintf(stderr, "rallyplan: %s\n", why.c_str());
-  *status = 2;
+  WriteText(stderr, "rallyplan: " + why + "\n");
+  *status = kUsageStatus;
   return false;
 }
 
-// Returns true when `arg` is --check, --insert or --delete, alone or with
-// "=N", with its kind in *kind and the text after "=" in *value (else null).
-bool IsReplanOption(const char* arg, Replan::Kind* kind, const char** value) {
-  for (Replan::Kind k : {Replan::kCheck, Replan::kInsert, Replan::kDelete}) {
-    const char* option = ReplanOption(k);
-    const size_t size = strlen(option);
-    if (strncmp(arg, option, size) != 0 || (arg[size] != '\0' && arg[size] != '=')) continue;
-    *kind = k;
-    *value = arg[size] == '=' ? arg + size + 1 : nullptr;
-    return true;
+Replan::Kind ReplanKind(int option) {
+  switch (option) {
+    case kInsertOption:
+      return Replan::kInsert;
+    case kDeleteOption:
+      return Replan::kDelete;
+    default:
+      return Replan::kCheck;
   }
-  return false;
 }
 
 // Reads a check number: decimal digits only. Returns false when `text` is not
@@ -99,69 +113,72 @@ bool ReadCheckNumber(const char* text, int* number, bool* too_large) {
   return !*too_large;
 }
 
+// Takes a re-planning option into *replan, and its text as typed into *typed,
+// unless it is the second one given or its number is not one a check can have.
+// Returns false after saying why.
+bool TakeReplanOption(const GivenOption& given, Replan* replan, std::string* typed_first,
+                      int* status) {
+  const Replan::Kind kind = ReplanKind(given.spec->id);
+  const std::string option = ReplanOption(kind);
+  const std::string typed = option + " " + given.value;
+  if (!typed_first->empty()) {
+    return Refuse(*typed_first + " and " + typed +
+                      " cannot be used together: one of --check, --insert and "
+                      "--delete per run",
+                  status);
+  }
+  int number = 0;
+  bool too_large = false;
+  if (!ReadCheckNumber(given.value.c_str(), &number, &too_large)) {
+    return Refuse(too_large ? typed + ": no event has that many checks"
+                            : option + " '" + given.value + "': not a check number",
+                  status);
+  }
+  if (number == 0) return Refuse(typed + ": checks are numbered from 1", status);
+  replan->kind = kind;
+  replan->number = number;
+  *typed_first = typed;
+  return true;
+}
+
+// Refuses the fault of a command line that could not be read: an unknown
+// option with where to find the help, a missing number in one line.
+bool RefuseFault(const OptionFault& fault, int* status) {
+  if (fault.kind == OptionFault::kMissingValue) return Refuse(OptionFaultText(fault), status);
+  WriteText(stderr, UsageErrorText("rallyplan", OptionFaultText(fault)));
+  *status = kUsageStatus;
+  return false;
+}
+
 }  // namespace
 
 bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* replan, bool* view,
                      int* status) {
-  *document = kDefaultFileName;
   *replan = Replan();
   *view = true;
-  std::string first_option;  // the re-planning option given, as typed
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (strcmp(arg, "--") == 0) {
-      if (i + 1 < argc) *document = argv[i + 1];
-      return true;
+  std::string replan_typed;  // the re-planning option given, as typed
+  ParsedCommandLine parsed;
+  const bool read = ParseOptions(argc, argv, kSyntax, &parsed);
+  // In their order: a help before a fault is shown, a fault before it stops the run.
+  for (const GivenOption& given : parsed.options) {
+    switch (given.spec->id) {
+      case kHelpOption:
+        fputs(kUsage, stdout);
+        *status = 0;
+        return false;
+      case kVersionOption:
+        printf("rallyplan %s\n", kVersion);
+        *status = 0;
+        return false;
+      case kNoView:
+        *view = false;
+        break;
+      default:
+        if (!TakeReplanOption(given, replan, &replan_typed, status)) return false;
     }
-    if (arg[0] != '-') {
-      *document = arg;
-      return true;
-    }
-    Replan::Kind kind;
-    const char* value;
-    if (IsReplanOption(arg, &kind, &value)) {
-      const std::string option = ReplanOption(kind);
-      if (!value) {
-        if (i + 1 == argc) return Refuse(option + " needs a check number", status);
-        value = argv[++i];
-      }
-      const std::string given = option + " " + value;
-      if (!first_option.empty()) {
-        return Refuse(first_option + " and " + given +
-                          " cannot be used together: one of --check, --insert and "
-                          "--delete per run",
-                      status);
-      }
-      first_option = given;
-      int number = 0;
-      bool too_large = false;
-      if (!ReadCheckNumber(value, &number, &too_large)) {
-        return Refuse(too_large ? given + ": no event has that many checks"
-                                : option + " '" + value + "': not a check number",
-                      status);
-      }
-      if (number == 0) return Refuse(given + ": checks are numbered from 1", status);
-      replan->kind = kind;
-      replan->number = number;
-      continue;
-    }
-    if (strcmp(arg, "--no-view") == 0) {
-      *view = false;
-      continue;
-    }
-    if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
-      fputs(kUsage, stdout);
-      *status = 0;
-    } else if (strcmp(arg, "--version") == 0 || strcmp(arg, "-V") == 0) {
-      printf("rallyplan %s\n", kVersion);
-      *status = 0;
-    } else {
-      // One line and a pointer to the help, as GNU programs answer a wrong option.
-      WriteText(stderr,
-                std::string("rallyplan: unknown option '") + arg + "'\nTry 'rallyplan --help'.\n");
-      *status = 2;
-    }
-    return false;
   }
+  if (!read) return RefuseFault(parsed.fault, status);
+  // Names after the document's are not looked at.
+  *document = parsed.operands.empty() ? kDefaultFileName : parsed.operands[0];
   return true;
 }

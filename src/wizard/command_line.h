@@ -6,13 +6,14 @@
 
 #include "wizard/replan.h"
 
-// Reads the options and the document's name (rallyplan.xml when none is given;
-// arguments after it are ignored). Returns true with the name in *document,
-// where the run begins in *replan and whether its end shows the sheet in *view
-// when the run goes on; false with the exit
-// status in *status after printing the usage (-h, --help: 0), the version (-V,
+// Reads the options, wherever they stand before "--", and the document's name
+// (rallyplan.xml when none is given; names after it are ignored). Returns true
+// with the name in *document, where the run begins in *replan and whether its
+// end shows the sheet in *view when the run goes on; false with the exit status
+// in *status after printing the usage (-h, --help: 0), the version (-V,
 // --version: 0) or, on standard error, an unknown option and where to find the
-// help (2), or one line for a bad or second --check, --insert or --delete (2).
+// help (2), or one line for a bad, missing or second --check, --insert or
+// --delete (2). The options act in their order: the first of these ends it.
 bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* replan, bool* view,
                      int* status);
 

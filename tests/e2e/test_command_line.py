@@ -58,12 +58,59 @@ class CommandLine(RallyplanTest):
         self.assertEqual(["plan.html", "plan.xml"], sorted(os.listdir(self.folder)))
         self.assertShown("plan.html")
 
+    def test_options_after_the_document_are_read(self):
+        # As rallyplan saves it, so that a run that changes nothing leaves its bytes.
+        six = stored_plan("six-checks.xml").replace(b"\n", b"\r\n")
+        # Check 3 dropped with the option before the document, then after it.
+        self.write("hill.xml", six)
+        before = self.run_rallyplan("", "--no-view", "--delete", "3", "hill.xml")
+        self.assertEqual((0, b""), (before.returncode, before.stderr))
+        dropped = self.read("hill.xml")
+        self.assertNotIn(b"Ridge", dropped)
+        for args in [["hill.xml", "--delete", "3", "--no-view"], ["hill.xml", "--delete=3", "--no-view"],
+                     ["--no-view", "hill.xml", "--delete", "3"], ["hill.xml", "ignored.xml", "--delete", "3",
+                                                                  "--no-view"]]:
+            with self.subTest(args):
+                self.write("hill.xml", six)
+                after = self.run_rallyplan("", *args)
+                self.assertEqual((0, b""), (after.returncode, after.stderr))
+                self.assertEqual(self.console(before), self.console(after))
+                self.assertEqual(dropped, self.read("hill.xml"))
+                self.assertEqual(["hill.xml"], os.listdir(self.folder))
+        # The option after the document with the viewer: no sheet, no viewer.
+        self.write("hill.xml", six)
+        result = self.run_rallyplan("", "hill.xml", "--no-view")
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        self.assertEqual(six, self.read("hill.xml"))
+        self.assertEqual(["hill.xml"], os.listdir(self.folder))
+        self.assertIsNone(self.viewer_calls(expect_call=False))
+
+    def test_help_version_and_faults_after_the_document(self):
+        self.write("plan.xml", stored_plan("sample.xml"))
+        for args in [["plan.xml", "--help"], ["plan.xml", "-h", "--bogus"], ["plan.xml", "--version"],
+                     ["plan.xml", "-V"]]:
+            with self.subTest(args):
+                result = self.run_rallyplan(START_ONLY, *args)
+                self.assertEqual((0, b""), (result.returncode, result.stderr))
+                self.assertTrue(self.console(result)[0].startswith(("Usage: rallyplan", "rallyplan ")))
+        for args, told in [(["plan.xml", "--bogus"], ["rallyplan: unknown option '--bogus'",
+                                                      "Try 'rallyplan --help'."]),
+                           (["plan.xml", "--check"], ["rallyplan: --check needs a check number"]),
+                           (["plan.xml", "--no-view=yes"], ["rallyplan: unknown option '--no-view=yes'",
+                                                            "Try 'rallyplan --help'."])]:
+            with self.subTest(args):
+                result = self.run_rallyplan(START_ONLY, *args)
+                self.assertEqual(2, result.returncode)
+                self.assertEqual(b"", result.stdout)
+                self.assertEqual(told, result.stderr.decode().splitlines())
+        self.assertEqual(["plan.xml"], os.listdir(self.folder))
+        self.assertEqual(stored_plan("sample.xml"), self.read("plan.xml"))
+
     def test_double_dash_ends_the_options(self):
         # arguments: the document edited, then the viewer's argument, its route sheet
         cases = [
             (["--", "-plan.xml"], "-plan.xml", "./-plan.html"),
             (["--", "--help.xml", "--version"], "--help.xml", "./--help.html"),
-            (["plan.xml", "--help"], "plan.xml", "plan.html"),
             (["--"], "rallyplan.xml", "rallyplan.html"),
         ]
         for args, document, shown in cases:

@@ -628,6 +628,23 @@ class CommandLine(SheetTest):
                 self.assertEqual(["Try 'rallyplan-sheet --help'.", ""], lines[1:])
         self.assertEqual(["plan.xml"], os.listdir(self.folder))
 
+    def test_options_anywhere_before_the_double_dash(self):
+        self.write("plan.xml", SAMPLE)
+        for args, written in [(["plan.xml", "--csv"], "plan.csv"), (["plan.xml", "day.csv", "--csv"], "day.csv"),
+                              (["plan.xml", "--csv", "day.csv"], "day.csv"),
+                              (["plan.xml", "--rows=2", "day.html", "--first-row", "1"], "day.html")]:
+            with self.subTest(args):
+                result = self.sheet(*args)
+                self.assertEqual((0, b""), (result.returncode, result.stderr))
+                self.assertEqual("Route sheet written to '%s'.\n" % written, result.stdout.decode())
+                data = self.read(written)
+                self.assertEqual(written.endswith(".csv"), not data.startswith(b"<!DOCTYPE"), written)
+                if written == "day.html":
+                    self.assertIn(b"Row 2", data)
+                    self.assertNotIn(b"Row 0", data)
+                os.remove(self.path(written))
+        self.assertEqual(["plan.xml"], os.listdir(self.folder))
+
     def test_double_dash_ends_the_options(self):
         self.write("-plan.xml", SAMPLE)
         result = self.sheet("--", "-plan.xml")
