@@ -78,8 +78,10 @@ bool KeepAnswersOfFailedSave(const TiXmlDocument& document, bool byte_order_mark
   ResumeConsoleInput();
   while (InputIsConsole() && !InputEnded() && !EndOfInputRequested()) {
     std::string again = "y";
+    // The end of input keeps the value shown, as at every question: one more try
+    // on "y", after which nobody is left to ask.
     AskLine(kSaveAgainQuestion, &again);
-    if (InputEnded() || again.empty() || (again[0] != 'y' && again[0] != 'Y')) break;
+    if (again.empty() || (again[0] != 'y' && again[0] != 'Y')) break;
     std::string failure;
     if (SaveEventDocument(document, byte_order_mark, &failure)) {
       if (!kept.empty() && std::remove(kept.c_str()) == 0) {

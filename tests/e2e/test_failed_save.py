@@ -123,6 +123,37 @@ class SaveAgain(FullDiskTest):
         self.assertIn(b"<date>13 May</date>", self.read("disk/plan.xml"))
         self.assertFalse(os.path.exists(kept))
 
+    def test_end_of_input_keeps_the_y_shown_and_tries_once_more(self):
+        # With room by then: saved, the kept answers removed, status 0.
+        term = self.start()
+        kept = self.kept_file()
+        self.free_disk()
+        term.send(b"\x04")
+        self.assertEqual(0, term.finish())
+        term.expect(" Saved; '%s' is no longer needed and was removed." % kept)
+        self.assertIn(b"<date>13 May</date>", self.read("disk/plan.xml"))
+        self.assertFalse(os.path.exists(kept))
+
+    def test_end_of_input_on_a_full_disk_tries_once_and_keeps_the_answers(self):
+        term = self.start()
+        kept = self.kept_file()
+        term.send(b"\x04")
+        self.assertEqual(1, term.finish())
+        # Tried: the failure told a second time, and nobody left to ask a second time.
+        screen = "\n".join(term.screen())
+        self.assertEqual(2, screen.count("Could not save 'disk/plan.xml': No space left on device"), screen)
+        self.assertEqual(1, screen.count("Try to save again"), screen)
+        self.assertEqual(OLD, self.read("disk/plan.xml"))
+        with open(kept, "rb") as f:
+            self.assertIn(b"<date>13 May</date>", f.read())
+
+    def test_piped_answers_are_not_asked_to_save_again(self):
+        result = self.run_rallyplan(ANSWERS, "disk/plan.xml")
+        self.assertEqual(1, result.returncode)
+        self.assertNotIn(b"Try to save again", result.stdout)
+        self.assertEqual(2, len(result.stderr.decode().splitlines()), "the failure and the kept file")
+        self.assertEqual(OLD, self.read("disk/plan.xml"))
+
     def test_no_ends_the_run_with_the_answers_kept(self):
         term = self.start()
         self.free_disk()
