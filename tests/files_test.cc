@@ -49,6 +49,21 @@ const std::string kBytes = [] {
   return bytes;
 }();
 
+TEST_F(FilesTest, ReadWholeFileReadsNoMoreThanItsBound) {
+  Write("ten", "0123456789");
+  for (const uint64_t most : {9, 10, 11}) {
+    std::string bytes;
+    EXPECT_EQ(most >= 10, ReadWholeFile(Path("ten"), &bytes, most)) << most;
+  }
+#ifndef _WIN32
+  // A file that says it is empty, as a growing one said before it grew: the
+  // read stops one byte past the bound.
+  std::string bytes;
+  EXPECT_FALSE(ReadWholeFile("/proc/self/status", &bytes, 10));
+  EXPECT_EQ(11u, bytes.size());
+#endif
+}
+
 TEST_F(FilesTest, CopyToNewFileNeverWritesOverAnEarlierCopy) {
   Write("plan.xml", kBytes);
   // what is at the copy's name before, what the call returns, is the name taken

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,12 +81,31 @@ TEST(Roster, EachFaultOnOneLineWithItsLine) {
       {"\xEF\xBB\xBF\r\n", {0, 3},
        "r.csv:1: the roster is empty: no header row (number, name, grade)"},
       {"number,name\n1,a\n", {0, 3},
-       "r.csv:1: no 'grade' column in the header (it needs number, name and grade)"},
-      {"\nnumber;rider;class\n1;a;A\n", {0, 3},
-       "r.csv:2: no 'name' and 'grade' columns in the header (it needs number, name and grade)"},
-      {"nr,name,club,grade\n", {0, 3},
-       "r.csv:1: no 'number' column in the header (it needs number, name and grade)"},
+       "r.csv:1: no 'grade' column in the header (it needs number, name and grade; a grade is "
+       "headed grade, class or category)"},
+      {"\nnumber;ride;klasse\n1;a;A\n", {0, 3},
+       "r.csv:2: no 'name' and 'grade' columns in the header (it needs number, name and grade; "
+       "a name is headed name, rider or rider name, or given as first name with last name or "
+       "surname; a grade is headed grade, class or category)"},
+      {"number.,name,club,grade\n", {0, 3},
+       "r.csv:1: no 'number' column in the header (it needs number, name and grade; a number "
+       "is headed number, no, no., nr, #, race no, race number or bib)"},
+      // Half a name is no name.
+      {"bib,first name,class\n", {0, 3},
+       "r.csv:1: no 'name' column in the header (it needs number, name and grade; a name is "
+       "headed name, rider or rider name, or given as first name with last name or surname)"},
+      {"no,surname,class\n", {0, 3},
+       "r.csv:1: no 'name' column in the header (it needs number, name and grade; a name is "
+       "headed name, rider or rider name, or given as first name with last name or surname)"},
       {"number,name,grade,Name\n", {0, 3}, "r.csv:1: two columns named 'name' (columns 2 and 4)"},
+      // Two headers of one column are as ambiguous as one header twice.
+      {"No;Rider;Class;Bib\n", {0, 3}, "r.csv:1: two number columns, 'No' and 'Bib' (columns 1 and 4)"},
+      {"number,name,class,Category\n", {0, 3},
+       "r.csv:1: two grade columns, 'class' and 'Category' (columns 3 and 4)"},
+      {"number,name,grade,bike,Machine\n", {0, 3},
+       "r.csv:1: two machine columns, 'bike' and 'Machine' (columns 4 and 5)"},
+      {"number,first name,last name,surname,grade\n", {0, 3},
+       "r.csv:1: two last name columns, 'last name' and 'surname' (columns 3 and 4)"},
       {"number,name,grade\n", {0, 3}, "r.csv:1: no riders after the header"},
       {std::string(kHeader) + "1,a,A,0\n ,b,A,0\n", {0, 3}, "r.csv:3: no number"},
       {std::string(kHeader) + "7,a,A,0\n8,b,A,0\n\"7 \",c,A,1\n", {0, 3},
@@ -128,6 +149,116 @@ TEST(Roster, EachFaultOnOneLineWithItsLine) {
     EXPECT_EQ(c.err, err) << c.bytes;
     EXPECT_TRUE(riders.empty()) << c.bytes;
   }
+}
+
+// The riders with their club and machine, as "number|name|grade|club|machine", one a line.
+std::string ListedWithClubs(const std::vector<Rider>& riders) {
+  std::string out;
+  for (const Rider& rider : riders) {
+    out += rider.number + "|" + rider.name + "|" + rider.grade + "|" + rider.club + "|" +
+           rider.machine + "\n";
+  }
+  return out;
+}
+
+TEST(Roster, HeadersAsEntrySystemsWriteThem) {
+  const struct {
+    const char* bytes;
+    const char* riders;
+    // clang-format off
+  } kCases[] = {
+      {"Race No;Rider;Class;Club;Bike\n7;Ann Smith;Expert;Hill MCC;KTM 300\n",
+       "7|Ann Smith|Expert|Hill MCC|KTM 300\n"},
+      {"No.,Rider Name,Category,Machine\n7,Ann,A,Beta\n", "7|Ann|A||Beta\n"},
+      {"NO,NAME,GRADE\n7,Ann,A\n", "7|Ann|A||\n"},
+      {"nr,name,grade,CLUB\n7,Ann,A,Vale\n", "7|Ann|A|Vale|\n"},
+      {"#,rider,class\n7,Ann,A\n", "7|Ann|A||\n"},
+      {"  race   number ,  rider\tname ,grade\n7,Ann,A\n", "7|Ann|A||\n"},
+      {"Bib,First Name,Last Name,Class\n7,Ann,Smith,A\n8,,Jones,A\n9,Bob,,A\n",
+       "7|Ann Smith|A||\n8|Jones|A||\n9|Bob|A||\n"},
+      {"bib,surname,first name,class\n7,Smith,Ann,A\n", "7|Ann Smith|A||\n"},
+      // A whole name wins over its halves.
+      {"number,first name,name,surname,grade\n7,Ann,A. Smith,Smith,A\n", "7|A. Smith|A||\n"},
+      // Accents, Cyrillic and NBSP in a club and a machine pass as they are.
+      {"number,name,grade,club,machine\n7,Ann,A,Moto\xC2\xA0" "Club \xC5\xA0umava,"
+       "\xD0\x98\xD0\x96 Planeta \xE2\x82\xAC\n",
+       "7|Ann|A|Moto\xC2\xA0" "Club \xC5\xA0umava|\xD0\x98\xD0\x96 Planeta \xE2\x82\xAC\n"},
+  };
+  // clang-format on
+  for (const auto& c : kCases) {
+    std::vector<Rider> riders;
+    std::string err;
+    EXPECT_TRUE(ReadRoster(c.bytes, "r.csv", {0, 3}, &riders, &err)) << c.bytes << err;
+    EXPECT_EQ(c.riders, ListedWithClubs(riders)) << c.bytes;
+  }
+}
+
+TEST(Roster, NumbersEqualAsWholeNumbersAreOneRider) {
+  const struct {
+    const char* first;
+    const char* second;
+    const char* err;  // "" when they are two riders
+  } kCases[] = {
+      {"7", "7", "r.csv:3: number '7' again (first on line 2)"},
+      {"07", "7", "r.csv:3: number '7' again (first on line 2, as '07')"},
+      {"7", "007", "r.csv:3: number '007' again (first on line 2, as '7')"},
+      {"\" 7\"", "7", "r.csv:3: number '7' again (first on line 2)"},
+      {"0", "00", "r.csv:3: number '00' again (first on line 2, as '0')"},
+      {"7", "70", ""},
+      {"7", "17", ""},
+      {"7A", "7a", ""},
+      {"7", "7.0", ""},
+      {"7", "+7", ""},
+      {"007A", "7A", ""},
+  };
+  for (const auto& c : kCases) {
+    const std::string bytes =
+        std::string("number,name,grade\n") + c.first + ",a,A\n" + c.second + ",b,A\n";
+    std::vector<Rider> riders;
+    std::string err;
+    EXPECT_EQ(!*c.err, ReadRoster(bytes, "r.csv", {0, 3}, &riders, &err)) << bytes;
+    EXPECT_EQ(c.err, err) << bytes;
+  }
+}
+
+TEST(Roster, MostRiders) {
+  std::string bytes = "number,name,grade,row\n";
+  for (size_t i = 1; i < kMostRiders; ++i) bytes += std::to_string(i) + ",a,A,0\n";
+  std::vector<Rider> riders;
+  std::string err;
+  EXPECT_TRUE(ReadRoster(bytes, "r.csv", {0, 3}, &riders, &err)) << err;
+  EXPECT_EQ(kMostRiders - 1, riders.size());
+  bytes += std::to_string(kMostRiders) + ",a,A,0\n";
+  EXPECT_TRUE(ReadRoster(bytes, "r.csv", {0, 3}, &riders, &err)) << err;
+  EXPECT_EQ(kMostRiders, riders.size());
+  // Blank records are no riders.
+  bytes += "\n,,\n";
+  EXPECT_TRUE(ReadRoster(bytes, "r.csv", {0, 3}, &riders, &err)) << err;
+  bytes += std::to_string(kMostRiders + 1) + ",a,A,0\n";
+  EXPECT_FALSE(ReadRoster(bytes, "r.csv", {0, 3}, &riders, &err));
+  EXPECT_EQ("r.csv:500004: more than 500000 riders, the most a roster may hold", err);
+}
+
+TEST(Roster, LargestRosterFile) {
+  const std::string name =
+      (std::filesystem::temp_directory_path() / "rallyplan-largest-roster.csv").string();
+  const std::string head = "number,name,grade,notes\n7,Ann,A,";
+  for (const uint64_t size : {kLargestRoster - 1, kLargestRoster, kLargestRoster + 1}) {
+    {
+      std::ofstream file(name, std::ios::binary);
+      file << head << std::string(size - head.size(), 'x');
+    }
+    ASSERT_EQ(size, std::filesystem::file_size(name));
+    std::vector<Rider> riders;
+    std::string err;
+    const bool read = LoadRoster(name, {0, 3}, &riders, &err);
+    EXPECT_EQ(size <= kLargestRoster, read) << size;
+    EXPECT_EQ(size <= kLargestRoster ? ""
+                                     : "cannot read the roster '" + name +
+                                           "': it is larger than 64 MiB, the most a roster may be",
+              err);
+  }
+  std::filesystem::remove(name);
 }
 
 TEST(Roster, FileThatCannotBeRead) {

@@ -235,13 +235,13 @@ void ShareLockFile(int fd, const std::string& target, mode_t mode) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& name, std::string* bytes) {
+bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most) {
   // Not blocking, so that a FIFO in the document's place cannot hold the run.
   const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok && static_cast<uint64_t>(st.st_size) > kLargestFileRead) {
+  if (ok && static_cast<uint64_t>(st.st_size) > most) {
     close(fd);
     errno = EFBIG;
     return false;
@@ -249,14 +249,22 @@ bool ReadWholeFile(const std::string& name, std::string* bytes) {
   // One buffer of the whole size, not one after another as the bytes come in.
   if (ok) bytes->reserve(bytes->size() + static_cast<size_t>(st.st_size) + kReadRoom);
   char buffer[65536];
+  // The size was looked at before: a file growing since then stops at one byte past.
+  uint64_t left = most + 1;
   while (ok) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+    const size_t want = left < sizeof buffer ? static_cast<size_t>(left) : sizeof buffer;
+    const ssize_t n = read(fd, buffer, want);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
       break;
     }
     bytes->append(buffer, static_cast<size_t>(n));
+    left -= static_cast<uint64_t>(n);
+    if (left == 0) {
+      ok = false;
+      errno = EFBIG;
+    }
   }
   close(fd);
   return ok;

@@ -276,7 +276,7 @@ std::wstring SystemPath(const std::string& name) {
   return kLongPrefix + full;
 }
 
-bool ReadWholeFile(const std::string& name, std::string* bytes) {
+bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most) {
   const std::wstring path = SystemPath(name);
   if (path.empty()) return false;
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -286,7 +286,7 @@ bool ReadWholeFile(const std::string& name, std::string* bytes) {
   // One buffer of the whole size, not one after another as the bytes come in.
   LARGE_INTEGER size;
   if (ok && GetFileSizeEx(file, &size)) {
-    if (static_cast<uint64_t>(size.QuadPart) > kLargestFileRead) {
+    if (static_cast<uint64_t>(size.QuadPart) > most) {
       CloseHandle(file);
       SetLastError(ERROR_FILE_TOO_LARGE);
       return false;
@@ -294,11 +294,19 @@ bool ReadWholeFile(const std::string& name, std::string* bytes) {
     bytes->reserve(bytes->size() + static_cast<size_t>(size.QuadPart) + kReadRoom);
   }
   char buffer[65536];
+  // The size was looked at before: a file growing since then stops at one byte past.
+  uint64_t left = most + 1;
   while (ok) {
+    const DWORD want = left < sizeof buffer ? static_cast<DWORD>(left) : sizeof buffer;
     DWORD n = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) ok = false;
+    if (!ReadFile(file, buffer, want, &n, nullptr)) ok = false;
     if (n == 0) break;
     bytes->append(buffer, n);
+    left -= n;
+    if (left == 0) {
+      ok = false;
+      SetLastError(ERROR_FILE_TOO_LARGE);
+    }
   }
   CloseHandle(file);
   return ok;

@@ -15,9 +15,10 @@ constexpr size_t kReadRoom = 64;
 constexpr uint64_t kLargestFileRead = uint64_t{256} << 20;
 
 // Reads a regular file whole into *bytes. Returns false when it cannot be opened
-// or read, is not a regular file, or is larger than kLargestFileRead, which
-// is found before anything is read.
-bool ReadWholeFile(const std::string& name, std::string* bytes);
+// or read, is not a regular file, or is larger than `most` bytes, which is
+// found before anything is read; of a file that grows while it is read, no more
+// than one byte past `most` is read.
+bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most = kLargestFileRead);
 
 // Returns true when `name` is a regular file holding at least one byte.
 bool IsNonEmptyFile(const std::string& name);

@@ -187,34 +187,91 @@ std::string EncodingFault(const std::string& text, int* line) {
 
 // The positions of the columns in the header; -1 for one that is not there.
 struct Columns {
-  int number = -1, name = -1, grade = -1, row = -1;
+  int number = -1, name = -1, first_name = -1, last_name = -1, grade = -1, row = -1, club = -1,
+      machine = -1;
 };
+
+// The header names of each column, as entry systems and spreadsheets head them;
+// compared in lower case, each run of blanks one space.
+struct ColumnNames {
+  const char* what;  // as a message names the column
+  int Columns::*column;
+  std::vector<const char*> names;
+};
+
+const ColumnNames kColumnNames[] = {
+    {"number",
+     &Columns::number,
+     {"number", "no", "no.", "nr", "#", "race no", "race number", "bib"}},
+    {"name", &Columns::name, {"name", "rider", "rider name"}},
+    {"first name", &Columns::first_name, {"first name"}},
+    {"last name", &Columns::last_name, {"last name", "surname"}},
+    {"grade", &Columns::grade, {"grade", "class", "category"}},
+    {"row", &Columns::row, {"row"}},
+    {"club", &Columns::club, {"club"}},
+    {"machine", &Columns::machine, {"machine", "bike"}},
+};
+
+// What a missing column may be headed, for the refusal message.
+const char kNumberHeaders[] =
+    "a number is headed number, no, no., nr, #, race no, race number or bib";
+const char kNameHeaders[] =
+    "a name is headed name, rider or rider name, or given as first name with last name or surname";
+const char kGradeHeaders[] = "a grade is headed grade, class or category";
+
+// Returns the header's text lowered, blanks trimmed and each run of them one space.
+std::string HeaderKey(const std::string& text) {
+  std::string key;
+  for (const char c : Lowered(text)) {
+    if (IsBlank(c)) {
+      if (!key.empty() && key.back() != ' ') key += ' ';
+    } else {
+      key += c;
+    }
+  }
+  if (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
 
 // Finds the columns in the header. Returns a fault, or "" when all needed are there.
 std::string FindColumns(const std::vector<std::string>& header, Columns* columns) {
-  const struct {
-    const char* name;
-    int Columns::*column;
-  } kColumns[] = {{"number", &Columns::number},
-                  {"name", &Columns::name},
-                  {"grade", &Columns::grade},
-                  {"row", &Columns::row}};
+  std::vector<int> heads(sizeof kColumnNames / sizeof kColumnNames[0], -1);
   for (size_t i = 0; i < header.size(); ++i) {
-    const std::string name = Lowered(header[i]);
-    for (const auto& known : kColumns) {
-      if (name != known.name) continue;
-      if (columns->*known.column >= 0) {
-        return "two columns named '" + std::string(known.name) + "' (columns " +
-               std::to_string(columns->*known.column + 1) + " and " + std::to_string(i + 1) + ")";
+    const std::string key = HeaderKey(header[i]);
+    for (size_t k = 0; k < heads.size(); ++k) {
+      const ColumnNames& known = kColumnNames[k];
+      if (std::find_if(known.names.begin(), known.names.end(),
+                       [&](const char* name) { return key == name; }) == known.names.end()) {
+        continue;
       }
-      columns->*known.column = static_cast<int>(i);
+      int& column = columns->*known.column;
+      if (column >= 0) {
+        const std::string first = header[column], second = header[i];
+        const std::string places =
+            "columns " + std::to_string(column + 1) + " and " + std::to_string(i + 1);
+        if (HeaderKey(first) == key) return "two columns named '" + key + "' (" + places + ")";
+        return "two " + std::string(known.what) + " columns, '" + first + "' and '" + second +
+               "' (" + places + ")";
+      }
+      column = static_cast<int>(i);
     }
   }
+  // A whole name wins over its two halves; the halves stand in only together.
+  const bool halves = columns->first_name >= 0 && columns->last_name >= 0;
+  if (columns->name >= 0 || !halves) columns->first_name = columns->last_name = -1;
   std::vector<std::string> missing;
-  for (const auto& known : kColumns) {
-    if (columns->*known.column < 0 && known.column != &Columns::row) {
-      missing.push_back(std::string("'") + known.name + "'");
-    }
+  std::string headed;
+  const struct {
+    bool there;
+    const char* what;
+    const char* headers;
+  } kNeeded[] = {{columns->number >= 0, "number", kNumberHeaders},
+                 {columns->name >= 0 || halves, "name", kNameHeaders},
+                 {columns->grade >= 0, "grade", kGradeHeaders}};
+  for (const auto& needed : kNeeded) {
+    if (needed.there) continue;
+    missing.push_back(std::string("'") + needed.what + "'");
+    headed += std::string("; ") + needed.headers;
   }
   if (missing.empty()) return "";
   std::string list = missing[0];
@@ -222,11 +279,26 @@ std::string FindColumns(const std::vector<std::string>& header, Columns* columns
     list += (i + 1 == missing.size() ? " and " : ", ") + missing[i];
   }
   return "no " + list + (missing.size() == 1 ? " column" : " columns") +
-         " in the header (it needs number, name and grade)";
+         " in the header (it needs number, name and grade" + headed + ")";
 }
 
 std::string Field(const Record& record, int column) {
-  return column < static_cast<int>(record.fields.size()) ? record.fields[column] : "";
+  return column >= 0 && column < static_cast<int>(record.fields.size()) ? record.fields[column]
+                                                                        : "";
+}
+
+// The first and the last name, joined by a blank when both are given.
+std::string JoinedName(const std::string& first, const std::string& last) {
+  if (first.empty() || last.empty()) return first + last;
+  return first + " " + last;
+}
+
+// Returns what two numbers equal as whole numbers share: "7" for "7" and "007",
+// "0" for "00"; any other number as it is written.
+std::string NumberKey(const std::string& number) {
+  if (number.find_first_not_of("0123456789") != std::string::npos) return number;
+  const size_t digits = number.find_first_not_of('0');
+  return digits == std::string::npos ? "0" : number.substr(digits);
 }
 
 // Reads a row as the roster gives it. Returns a fault, or "" with *row set.
@@ -271,21 +343,31 @@ bool ReadRoster(const std::string& bytes, const std::string& file, const RosterP
   fault = FindColumns(record.fields, &columns);
   if (!fault.empty()) return failed(record.line);
   const int header_line = record.line;
-  std::unordered_map<std::string, int> number_lines;
+  // Each number's rider, by what equal numbers share.
+  std::unordered_map<std::string, size_t> number_riders;
   while (reader.Next(&record, &fault, &line)) {
+    if (riders->size() == kMostRiders) {
+      fault = "more than " + std::to_string(kMostRiders) + " riders, the most a roster may hold";
+      return failed(record.line);
+    }
     Rider rider;
     rider.number = Field(record, columns.number);
-    rider.name = Field(record, columns.name);
+    rider.name = columns.name >= 0 ? Field(record, columns.name)
+                                   : JoinedName(Field(record, columns.first_name),
+                                                Field(record, columns.last_name));
     rider.grade = Field(record, columns.grade);
+    rider.club = Field(record, columns.club);
+    rider.machine = Field(record, columns.machine);
     rider.line = record.line;
     if (rider.number.empty()) {
       fault = "no number";
       return failed(record.line);
     }
-    const auto seen = number_lines.emplace(rider.number, record.line);
+    const auto seen = number_riders.emplace(NumberKey(rider.number), riders->size());
     if (!seen.second) {
-      fault = "number '" + rider.number + "' again (first on line " +
-              std::to_string(seen.first->second) + ")";
+      const Rider& first = (*riders)[seen.first->second];
+      fault = "number '" + rider.number + "' again (first on line " + std::to_string(first.line) +
+              (first.number == rider.number ? "" : ", as '" + first.number + "'") + ")";
       return failed(record.line);
     }
     if (columns.row >= 0) {
@@ -316,9 +398,14 @@ bool ReadRoster(const std::string& bytes, const std::string& file, const RosterP
 bool LoadRoster(const std::string& name, const RosterPlacement& placement,
                 std::vector<Rider>* riders, std::string* err) {
   std::string bytes;
-  if (!ReadWholeFile(name, &bytes)) {
-    *err = "cannot read the roster '" + name +
-           "': " + (FileExists(name) ? "not a readable file" : "no such file");
+  // Looked at before a byte is read, and again after a read stopped short.
+  const auto too_large = [&] { return RegularFileSize(name) > kLargestRoster; };
+  if (too_large() || !ReadWholeFile(name, &bytes, kLargestRoster)) {
+    *err = "cannot read the roster '" + name + "': " +
+           (too_large() ? "it is larger than " + std::to_string(kLargestRoster >> 20) +
+                              " MiB, the most a roster may be"
+            : FileExists(name) ? "not a readable file"
+                               : "no such file");
     return false;
   }
   return ReadRoster(bytes, name, placement, riders, err);

@@ -3,15 +3,18 @@
 #ifndef RALLYPLAN_SCHEDULE_ROSTER_H_
 #define RALLYPLAN_SCHEDULE_ROSTER_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct Rider {
-  std::string number;  // as written, blanks around it dropped, as for all three
-  std::string name;
+  std::string number;  // as written, blanks around it dropped, as for every field
+  std::string name;    // a first and a last name given apart are joined by a blank
   std::string grade;
-  int row = 0;   // counted from the first row, as --first-row counts
-  int line = 0;  // the line of the roster where the rider's record begins
+  std::string club, machine;  // empty when the roster has no such column
+  int row = 0;                // counted from the first row, as --first-row counts
+  int line = 0;               // the line of the roster where the rider's record begins
 };
 
 // The rows riders may start in, from `first_row` to `last_row`, and where they
@@ -23,19 +26,28 @@ struct RosterPlacement {
   int last_row = 999;
 };
 
+// The largest roster read, and the most riders it may hold: no more than the
+// due-time bound of the cards lets through (a start and a check for each), and
+// room for many columns beside the riders' own.
+constexpr uint64_t kLargestRoster = uint64_t{64} << 20;
+constexpr size_t kMostRiders = 500000;
+
 // Reads a roster: UTF-8 CSV (a byte-order mark allowed) with a header row whose
-// columns are found by name, ignoring case and blanks around it: number, name
-// and grade, and row when the riders' rows are given. The separator, ',' or
-// ';', is the first of them in the header line. Quoting is RFC 4180's; blanks
-// around a quoted field are dropped, and so are records with nothing in them.
-// Puts the riders in *riders in starting order: by row, then as they stand in
-// the file. Returns false with one line "FILE:LINE: fault" in *err, `file`
-// being the name to give.
+// columns are found by name, ignoring case and blanks: number, name and grade,
+// under the names entry systems give them (kRosterHeaders), and row, club and
+// machine when given. The separator, ',' or ';', is the first of them in the
+// header line. Quoting is RFC 4180's; blanks around a quoted field are
+// dropped, and so are records with nothing in them. Numbers equal as whole
+// numbers ("7", "07") are one rider's. Puts the riders in *riders in starting
+// order: by row, then as they stand in the file. Returns false with one line
+// "FILE:LINE: fault" in *err, `file` being the name to give; also past
+// kMostRiders riders, found as soon as the next one is read.
 bool ReadRoster(const std::string& bytes, const std::string& file, const RosterPlacement& placement,
                 std::vector<Rider>* riders, std::string* err);
 
 // ReadRoster over the file `name`. Returns false with the reason in *err, also
-// when the file cannot be read.
+// when the file cannot be read or is larger than kLargestRoster, which is found
+// before it is read whole.
 bool LoadRoster(const std::string& name, const RosterPlacement& placement,
                 std::vector<Rider>* riders, std::string* err);
 

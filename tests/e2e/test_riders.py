@@ -188,9 +188,12 @@ class RosterErrors(RiderTest):
 
     HEADER = "number,name,grade,row\r\n"
     CASES = [
-        ("number,name\r\n1,a\r\n", "bad.csv:1: no 'grade' column in the header (it needs number, name and grade)"),
-        ("Nr;Name;Grade\r\n1;a;A\r\n",
-         "bad.csv:1: no 'number' column in the header (it needs number, name and grade)"),
+        ("number,name\r\n1,a\r\n", "bad.csv:1: no 'grade' column in the header (it needs number, name and "
+                                   "grade; a grade is headed grade, class or category)"),
+        ("Num;Name;Grade\r\n1;a;A\r\n",
+         "bad.csv:1: no 'number' column in the header (it needs number, name and grade; a number is headed "
+         "number, no, no., nr, #, race no, race number or bib)"),
+        (HEADER + "7,a,A,1\r\n07,c,A,2\r\n", "bad.csv:3: number '07' again (first on line 2, as '7')"),
         (HEADER + "1,a,A,1\r\n,b,A,1\r\n", "bad.csv:3: no number"),
         (HEADER + "7,a,A,1\r\n8,b,A,1\r\n7,c,A,2\r\n", "bad.csv:4: number '7' again (first on line 2)"),
         (HEADER + "1,a,A,1.5\r\n", "bad.csv:2: row '1.5' is not a whole number"),
@@ -246,8 +249,41 @@ class RosterErrors(RiderTest):
     def test_help_names_the_options(self):
         result = self.sheet("--help")
         self.assertEqual(0, result.returncode)
-        for option in ("--riders ROSTER", "--per-row K", "(default 3)"):
-            self.assertIn(option, result.stdout.decode())
+        shown = " ".join(result.stdout.decode().split())
+        for option in ("--riders ROSTER", "--per-row K", "(default 3)", "race no, race number or bib",
+                       "At most 64 MiB and 500000 riders"):
+            self.assertIn(option, shown)
+
+    def test_roster_past_its_bound_refused(self):
+        # 64 MiB is the bound: one byte past it is refused before the roster is read.
+        head = b"number,name,grade,notes\n7,Ann,A,"
+        for size, refused in ((64 << 20, False), ((64 << 20) + 1, True)):
+            with self.subTest(size=size):
+                with open(self.path("big.csv"), "wb") as f:
+                    f.write(head + b"x" * (size - len(head)))
+                result = self.sheet("--riders", "big.csv", "night.xml", "out.html")
+                if refused:
+                    self.assertEqual((2, "rallyplan-sheet: cannot read the roster 'big.csv': it is larger than "
+                                         "64 MiB, the most a roster may be\n"),
+                                     (result.returncode, result.stderr.decode()))
+                    self.assertFalse(os.path.exists(self.path("out.html")))
+                else:
+                    self.assertEqual(0, result.returncode, result.stderr)
+                    os.remove(self.path("out.html"))
+        os.remove(self.path("big.csv"))
+
+    def test_entry_sheet_headers_and_repeated_numbers(self):
+        self.write("entries.csv", roster_bytes([("Race No", "Rider", "Class", "Club", "Bike"),
+                                                ("7", "Ann", "A", "Hill MCC", "Beta 300"),
+                                                ("12", "Bob", "B", "Vale", "KTM")], ";"))
+        html = self.riders_sheet(roster="entries.csv")
+        self.assertIn("Bob", html)
+        self.write("again.csv", roster_bytes([("bib", "first name", "surname", "category"),
+                                              ("07", "Ann", "Smith", "A"), ("7", "Bob", "Jones", "B")]))
+        result = self.sheet(*(ARGS + ["--riders", "again.csv", "night.xml", "out.html"]))
+        self.assertEqual((2, "rallyplan-sheet: again.csv:3: number '7' again (first on line 2, as '07')\n"),
+                         (result.returncode, result.stderr.decode()))
+        self.assertFalse(os.path.exists(self.path("out.html")))
 
 
 @unittest.skipUnless(ON_WINE and os.path.exists(LINUX_SHEET), "needs the Windows build and the Linux one")
