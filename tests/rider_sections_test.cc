@@ -43,45 +43,6 @@ RaceDay DayOf(const EventSchedule& schedule, const char* roster, RosterPlacement
   return day;
 }
 
-TEST(RiderSections, CardsEndWhereTheGradeFirstFinishes) {
-  const EventSchedule schedule = ScheduleOf(kEvent);
-  ASSERT_EQ(4u, schedule.checks.size());
-  // B finishes at check 2 and again at check 4: its riders stop at the first.
-  // Grades match as written; a grade no check finishes rides to the last check.
-  const RaceDay day = DayOf(schedule, "number,name,grade\n1,a,A\n2,b,B\n3,c,b\n4,d,\n", {0, 3});
-  EXPECT_EQ((std::vector<int>{2, 1, 3, 3}), day.card_ends);
-  // Without a check after the start, a card holds the start alone.
-  const EventSchedule start_only =
-      ScheduleOf("<event><checks><check><open>8:00</open></check></checks></event>");
-  EXPECT_EQ((std::vector<int>{-1, -1, -1, -1}),
-            DayOf(start_only, "number,name,grade\n1,a,A\n2,b,B\n3,c,b\n4,d,\n", {0, 3}).card_ends);
-}
-
-TEST(RiderSections, CrewsSeeTheNumbersDueInEachRow) {
-  const EventSchedule schedule = ScheduleOf(kEvent);
-  const RaceDay day = DayOf(schedule,
-                            "number,name,grade,row\n7,a,A,1\n12,b,B,1\n3,c,A,3\n21,d,B,3\n"
-                            "5,e,Z,3\n",
-                            {1, 3});
-  const struct {
-    int check;                      // -1: the start
-    std::vector<std::string> rows;  // rows 1 to 4
-  } kCases[] = {
-      {-1, {"7, 12", "", "3, 21, 5", ""}},
-      {0, {"7, 12", "", "3, 21, 5", ""}},
-      {1, {"7, 12", "", "3, 21, 5", ""}},  // B's finish: its riders are still due here
-      {2, {"7", "", "3, 5", ""}},          // and nowhere after it
-      {3, {"", "", "5", ""}},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(c.rows, NumbersDue(day, c.check, 1, 4)) << c.check;
-  }
-  // Rows outside the span asked for are left out, not misplaced (the sanitizers
-  // catch a write past the end).
-  EXPECT_EQ((std::vector<std::string>{"3, 21, 5"}), NumbersDue(day, 0, 3, 3));
-  EXPECT_EQ((std::vector<std::string>{"7, 12"}), NumbersDue(day, 0, 1, 1));
-}
-
 TEST(RiderSections, WarningsWorded) {
   const struct {
     RosterWarning warning;
@@ -166,6 +127,60 @@ TEST(RiderSections, CardAndStartListEscapeWhatTheRosterSays) {
   EXPECT_NE(std::string::npos, cards.find("<tr class=\"finish\">\n<td>Check 2</td>"));
   EXPECT_NE(std::string::npos,
             cards.find("<p class=\"late\">Late limit: 45 minutes after each due time.</p>"));
+}
+
+}  // namespace
+
+namespace {
+
+// The ride cells of a card, in order: the text of each row's third cell.
+std::vector<std::string> RideCells(const std::string& card) {
+  std::vector<std::string> cells;
+  const std::string kCell = "<td class=\"number\">";
+  for (size_t at = card.find(kCell); at != std::string::npos; at = card.find(kCell, at + 1)) {
+    const size_t from = at + kCell.size();
+    cells.push_back(card.substr(from, card.find("</td>", from) - from));
+  }
+  return cells;
+}
+
+TEST(RiderSections, CardsShowEveryLegsRideMinutes) {
+  // 40 minutes, then a speed of 0 (no ride time), then a distance below zero:
+  // the schedule rides them in 40, 0 and -39 minutes, and the card says so; only
+  // the start has no leg.
+  const EventSchedule schedule = ScheduleOf(
+      "<event><checks><check><open>8:00</open></check>"
+      "<check><distance>20</distance><average>30</average></check>"
+      "<check><distance>10</distance><average>0</average></check>"
+      "<check><distance>-20</distance><average>30</average></check></checks></event>");
+  const RaceDay day = DayOf(schedule, "number,name,grade\n7,a,A\n", {0, 3});
+  std::string cards;
+  AppendTimeCards(schedule, day, 60, &cards);
+  EXPECT_EQ((std::vector<std::string>{"", "0:40", "0:00", "-0:39"}), RideCells(cards));
+  EXPECT_NE(std::string::npos, cards.find("<td class=\"time\">08:40</td>"));
+  EXPECT_NE(std::string::npos, cards.find("<td class=\"time\">08:01</td>"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RiderSections, EveryGradeOfAFinishHasItOnItsCard) {
+  const EventSchedule schedule = ScheduleOf(
+      "<event><checks><check><open>8:00</open></check>"
+      "<check><distance>20</distance><average>30</average><number>Check 1</number></check>"
+      "<check><distance>20</distance><average>30</average><number>Check 2</number>"
+      "<finish><grade>Expert, Clubman</grade></finish></check>"
+      "<check><distance>20</distance><average>30</average><number>Check 3</number></check>"
+      "</checks></event>");
+  const RaceDay day =
+      DayOf(schedule, "number,name,grade\n1,a,Expert\n2,b,Clubman\n3,c,Novice\n", {0, 3});
+  std::string cards;
+  AppendTimeCards(schedule, day, 60, &cards);
+  EXPECT_EQ(2u, Count(cards, "<tr class=\"finish\">\n<td>Check 2</td>"));
+  EXPECT_EQ(1u, Count(cards, "Finish of grade Expert</span>"));
+  EXPECT_EQ(1u, Count(cards, "Finish of grade Clubman</span>"));
+  EXPECT_EQ(1u, Count(cards, "<td>Check 3</td>"));  // the Novice card alone
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "document/names.h"
 #include "document/stored_value.h"
@@ -272,12 +273,12 @@ void CheckWarnings(Element check, const ScheduleLimits& limits, const Index& ind
        finish = finish->NextSiblingElement(kFinish)) {
     for (Element grade = finish->FirstChildElement(kGrade); grade;
          grade = grade->NextSiblingElement(kGrade)) {
-      const std::string name = Normalized(StoredValue(grade));
-      if (name.empty()) continue;
-      const auto first = first_grades->emplace(name, std::make_pair(grade, c.label)).first;
-      if (first->second.first != grade) {
-        Add(schedule, at, WarningKind::kGradeTwice, name);
-        schedule->warnings.back().other = first->second.second;
+      for (const std::string& name : FinishGrades(StoredValue(grade))) {
+        const auto first = first_grades->emplace(name, std::make_pair(grade, c.label)).first;
+        if (first->second.first != grade) {
+          Add(schedule, at, WarningKind::kGradeTwice, name);
+          schedule->warnings.back().other = first->second.second;
+        }
       }
     }
   }
@@ -324,8 +325,9 @@ void WalkCheck(Element check, long long place, bool is_last, const ScheduleLimit
   walk->since_fuel = c.fuel_here ? 0 : c.since_fuel;
   if (c.fuel_here) walk->fuel_from = c.label;
   walk->previous = c.label;
-  if (!Normalized(c.grade).empty()) {
-    schedule->finishes.push_back({c.grade, schedule->checks.size() - 1});
+  c.grades = FinishGrades(c.grade);
+  for (const std::string& grade : c.grades) {
+    schedule->finishes.push_back({grade, schedule->checks.size() - 1});
   }
 
   int stored_clock = 0;
@@ -390,9 +392,10 @@ void ComputeSchedule(const TiXmlDocument& document, const ScheduleLimits& limits
   walk.clock = schedule->key;
   walk.clock_on = schedule->key;
   FirstGrades first_grades;
-  Element grade = Child(Child(start, kFinish), kGrade);
-  if (grade && !Normalized(StoredValue(grade)).empty()) {
-    first_grades.emplace(Normalized(StoredValue(grade)), std::make_pair(grade, LabelAt(start, 0)));
+  if (Element grade = Child(Child(start, kFinish), kGrade)) {
+    for (const std::string& name : FinishGrades(StoredValue(grade))) {
+      first_grades.emplace(name, std::make_pair(grade, LabelAt(start, 0)));
+    }
   }
   long long place = 1;
   for (Element check = start->NextSiblingElement(kCheck); check; ++place) {
@@ -423,6 +426,20 @@ std::string Normalized(const std::string& text) {
     out += c;
   }
   return out;
+}
+
+std::vector<std::string> FinishGrades(const std::string& text) {
+  std::vector<std::string> grades;
+  size_t from = 0;
+  for (;;) {
+    const size_t comma = text.find(',', from);
+    std::string grade = Normalized(text.substr(from, comma - from));
+    bool repeat = false;
+    for (const std::string& before : grades) repeat = repeat || before == grade;
+    if (!grade.empty() && !repeat) grades.push_back(std::move(grade));
+    if (comma == std::string::npos) return grades;
+    from = comma + 1;
+  }
 }
 
 int DueClock(int opens, int row) { return AdvanceClock(opens, row); }

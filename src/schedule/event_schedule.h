@@ -66,7 +66,8 @@ struct ScheduleCheck {
   std::string fuel, position;     // the fuel dump, and the first position given
   bool has_position = false;
   bool has_finish = false;
-  std::string grade;  // the first grade finishing here
+  std::string grade;                // the first grade text of a finish here, as stored
+  std::vector<std::string> grades;  // FinishGrades(grade): the grades that finish here
   std::vector<std::string> tts, notes;
 
   int distance = 0;        // km, read as the wizard reads it
@@ -81,7 +82,8 @@ struct ScheduleCheck {
   std::string fuel_from;   // the label of the check where fuel was; "" for the start
 };
 
-// A grade that finishes: at checks[check], with that check's totals.
+// A grade that finishes: at checks[check], with that check's totals. A check
+// whose grade text names several grades finishes each of them.
 struct GradeFinish {
   std::string grade;
   size_t check = 0;
@@ -117,6 +119,11 @@ void ComputeSchedule(const TiXmlDocument& document, const ScheduleLimits& limits
 // Returns the text with blanks trimmed and each run of them made one space, as
 // fuel dumps, TTs and grades are matched.
 std::string Normalized(const std::string& text);
+
+// Returns the grades a finish's grade text names: the items between commas,
+// each Normalized, empty ones and repeats dropped, in the order written.
+// "Expert, Clubman" names two; a text without a comma names itself alone.
+std::vector<std::string> FinishGrades(const std::string& text);
 
 // The clock row `row` is due at a check opening at `opens`.
 int DueClock(int opens, int row);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "schedule/race_day.h"
 #include "schedule/schedule.h"
 #include "sheet/rider_sections.h"
 #include "sheet/sheet_text.h"
@@ -415,34 +416,29 @@ void Grades(const EventSchedule& s, Page* page) {
   page->Raw("</tbody>\n</table>\n");
 }
 
-// A place a crew stands at and a card names: the start or a check.
-struct Post {
-  int opens;
-  std::string heading, label;
-};
-
 constexpr int kDueColumns = 6;
 constexpr int kRiderColumns = 3;
 
 // The crew's sheet of one post: its times and a table of every row, the rows
 // running down six columns of row and due time.
-void CrewSheet(const Post& post, int check, const SheetOptions& options, const RaceDay* day,
-               Page* page) {
+void CrewSheet(const Post& post, const SheetOptions& options, const RaceDay* day, Page* page) {
   page->Raw("<section class=\"crew\">");
-  page->Line("h2", nullptr, post.heading);
+  page->Line("h2", nullptr,
+             HasText(post.location) ? post.label + ": " + post.location : post.label);
   page->Raw("<p class=\"crew-times\">Opens <strong>");
   page->Raw(ClockText(post.opens).c_str());
   page->Raw("</strong>; last row ");
   page->Raw(std::to_string(options.rows).c_str());
   page->Raw(" due <strong>");
-  page->Raw(ClockText(DueClock(post.opens, options.rows)).c_str());
+  page->Raw(ClockText(DueAt(post, options.rows)).c_str());
   page->Raw("</strong>; closes <strong>");
   page->Raw(Closes(options, post.opens).c_str());
   page->Raw("</strong> (late limit ");
   page->Raw(std::to_string(options.late).c_str());
   page->Raw(" minutes).</p>\n");
-  const std::vector<std::string> numbers =
-      day ? NumbersDue(*day, check, options.first_row, options.rows) : std::vector<std::string>();
+  const std::vector<std::vector<size_t>> due =
+      day ? RidersDue(*day, post.check, options.first_row, options.rows)
+          : std::vector<std::vector<size_t>>();
   const int columns = day ? kRiderColumns : kDueColumns;
   page->Raw(day ? "<table class=\"due-times riders\">\n" : "<table class=\"due-times\">\n");
   // With riders, the numbers take the room: a row of three holds about 20 characters.
@@ -469,9 +465,17 @@ void CrewSheet(const Post& post, int check, const SheetOptions& options, const R
       page->Raw("<td>");
       page->Raw(std::to_string(row).c_str());
       page->Raw("</td>\n<td>");
-      page->Raw(ClockText(DueClock(post.opens, row)).c_str());
+      page->Raw(ClockText(DueAt(post, row)).c_str());
       page->Raw("</td>\n");
-      if (day) page->Line("td", "riders", numbers[row - options.first_row]);
+      if (day) {
+        page->Raw("<td class=\"riders\">");
+        const std::vector<size_t>& riders = due[row - options.first_row];
+        for (size_t k = 0; k < riders.size(); ++k) {
+          if (k > 0) page->Raw(", ");
+          page->Text(day->riders[riders[k]].number);
+        }
+        page->Raw("</td>\n");
+      }
     }
     page->Raw("</tr>\n");
   }
@@ -482,19 +486,10 @@ void CrewSheet(const Post& post, int check, const SheetOptions& options, const R
 // its due time at each of them.
 void RowSections(const EventSchedule& s, const SheetOptions& options, const RaceDay* day,
                  Page* page) {
-  std::vector<Post> posts;
-  posts.reserve(s.checks.size() + 1);
-  posts.push_back(
-      {s.key, HasText(s.start_location) ? "Start: " + s.start_location : "Start", "Start"});
-  for (const ScheduleCheck& c : s.checks) {
-    posts.push_back(
-        {c.opens, HasText(c.location) ? c.label + ": " + c.location : c.label, c.short_label});
-  }
+  const std::vector<Post> posts = day ? day->posts : PostsOf(s);
   if (day) AppendStartList(s, *day, &page->out);
   page->Raw("<div class=\"crews\">\n");
-  for (size_t k = 0; k < posts.size(); ++k) {
-    CrewSheet(posts[k], static_cast<int>(k) - 1, options, day, page);
-  }
+  for (const Post& post : posts) CrewSheet(post, options, day, page);
   if (day) {
     page->Raw("</div>\n");
     AppendTimeCards(s, *day, options.late, &page->out);
@@ -507,9 +502,9 @@ void RowSections(const EventSchedule& s, const SheetOptions& options, const Race
     page->Raw("</strong>:");
     for (const Post& post : posts) {
       page->Raw(" <span class=\"due\"><b>");
-      page->Text(post.label);
+      page->Text(post.short_label);
       page->Raw("</b> ");
-      page->Raw(ClockText(DueClock(post.opens, row)).c_str());
+      page->Raw(ClockText(DueAt(post, row)).c_str());
       page->Raw("</span>");
     }
     page->Raw("\n</div>\n");

@@ -1,8 +1,7 @@
-// The start list, the riders' time cards, the numbers due per row and the
-// riders' CSV: words and layout only; the times are the schedule's.
+// The start list, the riders' time cards and the riders' CSV: words and
+// layout only; the times are the race day's.
 #include "sheet/rider_sections.h"
 
-#include <unordered_map>
 #include <utility>
 
 #include "schedule/schedule.h"
@@ -22,22 +21,6 @@ std::string RidersText(const std::vector<std::string>& numbers) {
     out += numbers[i];
   }
   return out;
-}
-
-// The line of a card or record: the start (check -1) or a check.
-struct Post {
-  const std::string* label;
-  const std::string* location;
-  int opens;
-  int ride_minutes;  // -1 for the start
-};
-
-const std::string kStartLabel = "Start";
-
-Post PostAt(const EventSchedule& schedule, int check) {
-  if (check < 0) return {&kStartLabel, &schedule.start_location, schedule.key, -1};
-  const ScheduleCheck& c = schedule.checks[check];
-  return {&c.label, &c.location, c.opens, c.ride_minutes};
 }
 
 // The riders of each row in starting order, as ranges of day.riders.
@@ -69,27 +52,6 @@ void AppendCardHead(const EventSchedule& schedule, const Rider& rider, std::stri
 }
 
 }  // namespace
-
-void PlanRaceDay(const EventSchedule& schedule, std::vector<Rider> riders, int per_row,
-                 RaceDay* day) {
-  std::unordered_map<std::string, int> finish_at;
-  std::vector<std::string> grades;
-  for (const GradeFinish& finish : schedule.finishes) {
-    // A grade that finishes twice rides to its first finish, as the schedule counts it.
-    if (finish_at.emplace(finish.grade, static_cast<int>(finish.check)).second) {
-      grades.push_back(finish.grade);
-    }
-  }
-  const int last = static_cast<int>(schedule.checks.size()) - 1;
-  day->card_ends.clear();
-  day->card_ends.reserve(riders.size());
-  for (const Rider& rider : riders) {
-    const auto found = finish_at.find(rider.grade);
-    day->card_ends.push_back(found == finish_at.end() ? last : found->second);
-  }
-  day->warnings = RosterWarnings(riders, grades, per_row);
-  day->riders = std::move(riders);
-}
 
 std::string RosterWarningText(const RosterWarning& warning) {
   const size_t count = warning.numbers.size();
@@ -145,7 +107,6 @@ void AppendTimeCards(const EventSchedule& schedule, const RaceDay& day, int late
   *out += "<section class=\"time-cards\">\n<h2>Time cards</h2>\n<div class=\"time-card-grid\">\n";
   for (size_t i = 0; i < day.riders.size(); ++i) {
     const Rider& rider = day.riders[i];
-    const int end = day.card_ends[i];
     AppendCardHead(schedule, rider, out);
     *out +=
         "<table class=\"card-checks\">\n<colgroup>\n<col style=\"width: 20%\">\n"
@@ -154,40 +115,25 @@ void AppendTimeCards(const EventSchedule& schedule, const RaceDay& day, int late
         "<thead><tr>\n<th>Check</th>\n<th>Location</th>\n<th class=\"number\">Ride</th>\n"
         "<th>Due</th>\n<th>Time</th>\n<th>Crew</th>\n</tr></thead>\n<tbody>\n";
     // The card of a grade that no check finishes ends at the last check, no finish.
-    const bool finishes =
-        end >= 0 && schedule.checks[end].has_finish && schedule.checks[end].grade == rider.grade;
-    for (int check = -1; check <= end; ++check) {
-      const Post post = PostAt(schedule, check);
-      const bool finish = finishes && check == end;
-      *out += finish ? "<tr class=\"finish\">\n<td>" : "<tr>\n<td>";
-      Text(*post.label, out);
+    for (const CardLine& line : CardLines(day, i)) {
+      const Post& post = *line.post;
+      *out += line.finish ? "<tr class=\"finish\">\n<td>" : "<tr>\n<td>";
+      Text(post.label, out);
       *out += "</td>\n<td>";
-      Text(*post.location, out);
-      if (finish) {
+      Text(post.location, out);
+      if (line.finish) {
         *out += "<br><span class=\"small\">Finish of grade ";
         Text(rider.grade, out);
         *out += "</span>";
       }
       *out += "</td>\n<td class=\"number\">";
-      if (post.ride_minutes >= 0) *out += DurationText(post.ride_minutes);
-      *out += "</td>\n<td class=\"time\">" + ClockText(DueClock(post.opens, rider.row)) +
+      if (post.check >= 0) *out += DurationText(post.allowance);
+      *out += "</td>\n<td class=\"time\">" + ClockText(line.due) +
               "</td>\n<td class=\"box\"></td>\n<td class=\"box\"></td>\n</tr>\n";
     }
     *out += "</tbody>\n</table>\n" + late_line + "</div>\n";
   }
   *out += "</div>\n</section>\n";
-}
-
-std::vector<std::string> NumbersDue(const RaceDay& day, int check, int first_row, int last_row) {
-  std::vector<std::string> due(last_row >= first_row ? last_row - first_row + 1 : 0);
-  for (size_t i = 0; i < day.riders.size(); ++i) {
-    const int row = day.riders[i].row;
-    if (day.card_ends[i] < check || row < first_row || row > last_row) continue;
-    std::string& numbers = due[row - first_row];
-    if (!numbers.empty()) numbers += ", ";
-    numbers += day.riders[i].number;
-  }
-  return due;
 }
 
 std::string RiderCsv(const EventSchedule& schedule, const RaceDay& day) {
@@ -198,10 +144,9 @@ std::string RiderCsv(const EventSchedule& schedule, const RaceDay& day) {
     const std::string fields = CsvField(rider.number) + ',' + CsvField(rider.name) + ',' +
                                CsvField(rider.grade) + ',' + CsvField(std::to_string(rider.row)) +
                                ',';
-    for (int check = -1; check <= day.card_ends[i]; ++check) {
-      const Post post = PostAt(schedule, check);
-      out += fields + CsvField(*post.label) + ',' + CsvField(*post.location) + ',' +
-             CsvField(ClockText(DueClock(post.opens, rider.row))) + "\r\n";
+    for (const CardLine& line : CardLines(day, i)) {
+      out += fields + CsvField(line.post->label) + ',' + CsvField(line.post->location) + ',' +
+             CsvField(ClockText(line.due)) + "\r\n";
     }
   }
   return out;

@@ -204,7 +204,7 @@ bool SheetOf(const TiXmlDocument& document, const SheetOptions& given, std::stri
     PlanRaceDay(schedule, *riders, options.per_row, &day);
     // A line per rider and post up to the card's end, on the cards or in the CSV.
     long long lines = 0;
-    for (const int end : day.card_ends) lines += end + 2;
+    for (const RiderCard& card : day.cards) lines += card.end + 2;
     if (lines > kMostDueTimes) {
       *err = "the time cards of " + std::to_string(riders->size()) + " riders over " +
              std::to_string(schedule.checks.size()) + " checks would hold " +

@@ -1,0 +1,89 @@
+// The race day from the schedule and the roster: the posts, where each card
+// ends, and who is due where.
+#include "schedule/race_day.h"
+
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "document/names.h"
+
+std::vector<Post> PostsOf(const EventSchedule& schedule) {
+  std::vector<Post> posts;
+  if (!schedule.has_start) return posts;
+  posts.reserve(schedule.checks.size() + 1);
+  Post start;
+  start.label = kStartLabel;
+  start.short_label = kStartLabel;
+  start.location = schedule.start_location;
+  start.opens = schedule.key;
+  start.opens_on = schedule.key;
+  posts.push_back(std::move(start));
+  for (size_t k = 0; k < schedule.checks.size(); ++k) {
+    const ScheduleCheck& c = schedule.checks[k];
+    Post post;
+    post.check = static_cast<int>(k);
+    post.label = c.label;
+    post.short_label = c.short_label;
+    post.location = c.location;
+    post.km = c.distance;
+    post.allowance = c.ride_minutes;
+    post.opens = c.opens;
+    post.opens_on = c.opens_on;
+    posts.push_back(std::move(post));
+  }
+  return posts;
+}
+
+int DueAt(const Post& post, int row) { return DueClock(post.opens, row); }
+
+void PlanRaceDay(const EventSchedule& schedule, std::vector<Rider> riders, int per_row,
+                 RaceDay* day) {
+  // A grade that finishes twice rides to its first finish, as the schedule counts it.
+  std::unordered_map<std::string, int> finish_at;
+  for (const GradeFinish& finish : schedule.finishes) {
+    finish_at.emplace(finish.grade, static_cast<int>(finish.check));
+  }
+  const int last = static_cast<int>(schedule.checks.size()) - 1;
+  day->posts = PostsOf(schedule);
+  day->cards.clear();
+  day->cards.reserve(riders.size());
+  // The roster's grades that finish, as it spells them, for its warnings.
+  std::vector<std::string> finishing;
+  std::unordered_set<std::string> seen;
+  for (const Rider& rider : riders) {
+    const auto found = finish_at.find(Normalized(rider.grade));
+    RiderCard card;
+    card.finishes = found != finish_at.end();
+    card.end = card.finishes ? found->second : last;
+    day->cards.push_back(card);
+    if (card.finishes && seen.insert(rider.grade).second) finishing.push_back(rider.grade);
+  }
+  day->warnings = RosterWarnings(riders, finishing, per_row);
+  day->riders = std::move(riders);
+}
+
+std::vector<CardLine> CardLines(const RaceDay& day, size_t rider) {
+  std::vector<CardLine> lines;
+  if (day.posts.empty()) return lines;
+  const RiderCard& card = day.cards[rider];
+  const int row = day.riders[rider].row;
+  lines.reserve(static_cast<size_t>(card.end + 2));
+  for (int check = -1; check <= card.end; ++check) {
+    const Post& post = day.posts[static_cast<size_t>(check + 1)];
+    lines.push_back({&post, DueAt(post, row), card.finishes && check == card.end});
+  }
+  return lines;
+}
+
+std::vector<std::vector<size_t>> RidersDue(const RaceDay& day, int check, int first_row,
+                                           int last_row) {
+  std::vector<std::vector<size_t>> due(
+      last_row >= first_row ? static_cast<size_t>(last_row - first_row + 1) : 0);
+  for (size_t i = 0; i < day.riders.size(); ++i) {
+    const int row = day.riders[i].row;
+    if (day.cards[i].end < check || row < first_row || row > last_row) continue;
+    due[static_cast<size_t>(row - first_row)].push_back(i);
+  }
+  return due;
+}
