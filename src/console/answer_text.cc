@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/utf8.h"
+
 namespace {
 
 // Windows-1252 characters of the bytes 0x80 to 0x9F; the five unassigned bytes
@@ -17,38 +19,6 @@ constexpr char32_t kCp1252High[32] = {
 constexpr size_t kLongestCharacterRest = 3;
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Returns the length of the valid UTF-8 sequence at bytes[i] and its code point,
-// or 0 when the bytes there are not one.
-size_t DecodeUtf8(const std::string& bytes, size_t i, char32_t* code) {
-  const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-  size_t length;
-  char32_t value, minimum;
-  if (lead < 0x80) {
-    *code = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > bytes.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
-    if (!IsContinuation(c)) return 0;
-    value = (value << 6) | (c & 0x3F);
-  }
-  // Overlong forms, surrogates and values past Unicode are not UTF-8.
-  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return 0;
-  }
-  *code = value;
-  return length;
-}
 
 void AppendUtf8(char32_t code, std::string* out) {
   if (code < 0x80) {
@@ -126,36 +96,4 @@ size_t CharacterCount(const std::string& text) {
   size_t count = 0;
   for (const char c : text) count += !IsContinuation(static_cast<unsigned char>(c));
   return count;
-}
-
-bool HasControlCharacters(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
-    if (c == 0xC2 && i + 1 < text.size() &&
-        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
-      return true;
-    }
-  }
-  return false;
-}
-
-std::string VisibleText(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if ((c < 0x20 && c != '\t') || c == 0x7F) {
-      shown += '^';
-      shown += static_cast<char>(c ^ 0x40);
-    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      shown += "M-^";
-      shown += static_cast<char>((next - 0x80) ^ 0x40);
-      ++i;
-    } else {
-      shown += static_cast<char>(c);
-    }
-  }
-  return shown;
 }

@@ -1,5 +1,5 @@
-// Makes a typed answer safe to store (valid UTF-8 with only the characters XML
-// allows) and stored text safe to show.
+// Makes a typed answer safe to store: valid UTF-8 with only the characters XML
+// allows, within the answer's limit.
 #ifndef RALLYPLAN_CONSOLE_ANSWER_TEXT_H_
 #define RALLYPLAN_CONSOLE_ANSWER_TEXT_H_
 
@@ -32,13 +32,5 @@ size_t ValidUtf8Length(const std::string& bytes);
 
 // Returns the number of characters of UTF-8 `text`.
 size_t CharacterCount(const std::string& text);
-
-// Returns true when `text` holds control characters other than TAB: C0, DEL or,
-// in UTF-8, C1.
-bool HasControlCharacters(std::string_view text);
-
-// Returns `text` with its control characters shown as the line editor shows them,
-// never raw: ^[ for ESC, ^? for DEL, M-^[ for the C1 control U+009B. TAB stays.
-std::string VisibleText(std::string_view text);
 
 #endif  // RALLYPLAN_CONSOLE_ANSWER_TEXT_H_

@@ -7,8 +7,8 @@
 #include "console/answer_text.h"
 #include "console/console.h"
 #include "platform/console_input.h"
-#include "platform/console_output.h"
 #include "platform/interrupt.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void ReadAnswer(Console* console, std::string_view question, std::string* value)
   Flush();
   // The stored value in the terminal's character set, its control characters shown.
   const bool terminal = console->IsTerminal();
-  const std::string visible = HasControlCharacters(*value) ? VisibleText(*value) : *value;
+  const std::string visible = IsVisibleAsIs(*value) ? *value : VisibleText(*value);
   const std::string shown = terminal ? Utf8ToConsole(visible) : visible;
   // A failed pre-typing is reported; the question goes on without it.
   unsigned long error = 0;
@@ -103,7 +103,7 @@ void ReadAnswer(Console* console, std::string_view question, std::string* value)
 // Returns `text` with its control characters shown, never raw: the text itself
 // when it has none, otherwise its visible form, kept until the next call.
 std::string_view Visible(std::string_view text) {
-  if (!HasControlCharacters(text)) return text;
+  if (IsVisibleAsIs(text)) return text;
   static std::string visible;
   visible = VisibleText(text);
   return visible;
@@ -169,7 +169,7 @@ void PrintLine(std::initializer_list<std::string_view> pieces) {
 
 void PrintError(std::string_view line) {
   fflush(stdout);
-  WriteText(stderr, std::string(line) + "\n");
+  WriteMessageLine(stderr, line);
 }
 
 void PrintSeparator() { PrintLine(kSeparator); }

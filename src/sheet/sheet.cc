@@ -12,6 +12,7 @@
 #include "options/option_parser.h"
 #include "platform/console_output.h"
 #include "platform/files.h"
+#include "platform/visible_text.h"
 #include "schedule/event_schedule.h"
 #include "sheet/csv_writer.h"
 #include "sheet/html_writer.h"
@@ -284,7 +285,7 @@ int RunSheet(int argc, char** argv) {
       printf("%s %s\n", kProgram, kVersion);
       return 0;
     case SheetCommand::kUsageError:
-      WriteText(stderr, UsageErrorText(kProgram, err));
+      WriteText(stderr, UsageErrorText(kProgram, VisibleText(err)));
       return kUsageStatus;
     case SheetCommand::kRun:
       break;
@@ -295,7 +296,7 @@ int RunSheet(int argc, char** argv) {
   std::vector<Rider> riders;
   const RosterPlacement placement = {options.first_row, options.per_row, kMostRows};
   if (!options.riders.empty() && !LoadRoster(options.riders, placement, &riders, &err)) {
-    WriteText(stderr, std::string(kProgram) + ": " + err + "\n");
+    WriteMessageLine(stderr, std::string(kProgram) + ": " + err);
     return 2;
   }
   // Never freed, as rallyplan's document: the process ends with the sheet, and
@@ -303,9 +304,10 @@ int RunSheet(int argc, char** argv) {
   static TiXmlDocument* const document = new TiXmlDocument();
   if (!MakeSheet(document, options, output, &err, options.riders.empty() ? nullptr : &riders)) {
     // The names in it read right on a console of any code page.
-    WriteText(stderr, std::string(kProgram) + ": " + err + "\n");
+    WriteMessageLine(stderr, std::string(kProgram) + ": " + err);
     return 1;
   }
-  if (!NamesStandardOutput(output)) WriteText(stdout, "Route sheet written to '" + output + "'.\n");
+  if (!NamesStandardOutput(output))
+    WriteMessageLine(stdout, "Route sheet written to '" + output + "'.");
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "document/names.h"
 #include "options/option_parser.h"
 #include "platform/console_output.h"
+#include "platform/visible_text.h"
 #include "version.h"
 
 namespace {
@@ -83,7 +84,7 @@ constexpr OptionSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0]
 // Says why the command line cannot be run, in one line on standard error.
 // Returns false, with the exit status of a bad command line in *status.
 bool Refuse(const std::string& why, int* status) {
-  WriteText(stderr, "rallyplan: " + why + "\n");
+  WriteMessageLine(stderr, "rallyplan: " + why);
   *status = kUsageStatus;
   return false;
 }
@@ -146,7 +147,7 @@ bool TakeReplanOption(const GivenOption& given, Replan* replan, std::string* typ
 // option with where to find the help, a missing number in one line.
 bool RefuseFault(const OptionFault& fault, int* status) {
   if (fault.kind == OptionFault::kMissingValue) return Refuse(OptionFaultText(fault), status);
-  WriteText(stderr, UsageErrorText("rallyplan", OptionFaultText(fault)));
+  WriteText(stderr, UsageErrorText("rallyplan", VisibleText(OptionFaultText(fault))));
   *status = kUsageStatus;
   return false;
 }

@@ -178,7 +178,7 @@ int RunRallyplan(int argc, char** argv) {
   EarlierLoad earlier;
   std::string err;
   if (!CheckReplanOfFile(document, replan, &earlier.byte_order_mark, &earlier.file_bytes, &err)) {
-    fprintf(stderr, "rallyplan: %s\n", err.c_str());
+    PrintError("rallyplan: " + err);
     return 2;
   }
   DocumentLock lock;
