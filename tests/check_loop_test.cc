@@ -27,7 +27,7 @@ class CheckLoopTest : public testing::Test {
     state_.clock = StartClock(time(nullptr), start);
     asked_ = std::string(kPromptMark) + TypeAheadFailure();
     ScriptedConsole captured(answers);
-    RunCheckLoop(checks, &state_);
+    RunCheckLoop(checks, CheckWalk(), &state_);
     return captured.Text();
   }
   TiXmlDocument document_;
@@ -131,6 +131,72 @@ TEST_F(CheckLoopTest, CheckEndingTheWalkGoesOnlyWhenLeftEmpty) {
     EXPECT_EQ(c.after, Root()) << c.checks;
     EXPECT_EQ(" *** Check 1 ***\nHow far to this check [km]? " + asked_, console);
   }
+}
+
+TEST_F(CheckLoopTest, AQuietWalkStopsAtItsCheckAndLeavesTheConsoleAsItWas) {
+  // Stale times and labels before check 3, which the walk puts right unseen.
+  TiXmlHandle checks = Load(
+      "<checks><check><distance>20</distance><average>30</average><number>x</number></check>"
+      "<check><distance> 15 </distance><average>45</average><open>x</open>"
+      "<finish><grade>C</grade></finish></check>"
+      "<check><distance>24</distance></check></checks>");
+  state_.check = TiXmlHandle(checks.FirstChild("check").ToElement());
+  state_.clock = StartClock(time(nullptr), "8:00");
+  TiXmlElement* third = checks.Child("check", 2).ToElement();
+  CheckWalk walk;
+  walk.stop_at = third;
+  walk.quiet = true;
+  ScriptedConsole captured("Next\n");
+  RunCheckLoop(checks, walk, &state_);
+  EXPECT_EQ("", captured.Text()) << "nothing shown";
+  EXPECT_EQ(third, state_.check.ToElement());
+  EXPECT_EQ(3, state_.counter);
+  EXPECT_EQ(60, state_.total_minutes);
+  EXPECT_EQ(35, state_.total_distance);
+  EXPECT_EQ(
+      "<checks><check><distance>20</distance><average>30</average><number>Check 1</number>"
+      "<time>40</time><open>08:40</open></check>"
+      "<check><distance>15</distance><average>45</average><open>09:00</open>"
+      "<finish><grade>C</grade><time>01:00</time><distance>35</distance></finish>"
+      "<number>Check 2</number><time>20</time></check>"
+      "<check><distance>24</distance></check></checks>",
+      Root());
+  // The next question is asked on the console in use, and shown.
+  EXPECT_FALSE(InputEnded());
+  std::string value;
+  EXPECT_TRUE(AskLine("Next?", &value));
+  EXPECT_EQ("Next", value);
+  EXPECT_EQ("Next?" + std::string(kPromptMark) + TypeAheadFailure(), captured.Text());
+}
+
+TEST_F(CheckLoopTest, OnlyTheFirstCheckOfAWalkSplitsTheLegAfterIt) {
+  // The first check's 10 km off the 24 after it; the second's 5 off nothing.
+  TiXmlHandle checks = Load(
+      "<checks><check /><check><distance>24</distance></check>"
+      "<check><distance>30</distance></check></checks>");
+  state_.check = TiXmlHandle(checks.FirstChild("check").ToElement());
+  state_.clock = StartClock(time(nullptr), "8:00");
+  CheckWalk walk;
+  walk.split_first_leg = true;
+  ScriptedConsole captured("10\n30\n20\n\n\n\n\n\n\n5\n");
+  RunCheckLoop(checks, walk, &state_);
+  std::string distances;
+  for (TiXmlElement* check = checks.FirstChild("check").ToElement(); check;
+       check = check->NextSiblingElement("check")) {
+    distances += std::string(check->FirstChildElement("distance")->GetText()) + " ";
+  }
+  EXPECT_EQ("10 5 30 ", distances);
+  // Without it, the same answers split nothing.
+  Load(
+      "<checks><check /><check><distance>24</distance></check>"
+      "<check><distance>30</distance></check></checks>");
+  state_ = CheckLoopState();
+  state_.check = TiXmlHandle(document_.RootElement()->FirstChildElement("check"));
+  ScriptedConsole again("10\n30\n20\n\n\n\n\n\n\n5\n");
+  RunCheckLoop(TiXmlHandle(document_.RootElement()), CheckWalk(), &state_);
+  EXPECT_NE(std::string::npos, Root().find("<distance>5</distance>"));
+  EXPECT_NE(std::string::npos, Root().find("<distance>30</distance>"));
+  EXPECT_EQ(std::string::npos, Root().find("<distance>14</distance>"));
 }
 
 TEST_F(CheckLoopTest, ConsoleOfOneCheck) {

@@ -33,7 +33,6 @@ Replan Make(Replan::Kind kind, int number) {
 class ReplanTest : public testing::Test {
  protected:
   void SetUp() override { UseUtc(); }
-  void TearDown() override { WalkQuietly(false); }
   TiXmlHandle Load(const std::string& xml) {
     document_ = TiXmlDocument();
     return TiXmlHandle(Parse(&document_, xml.c_str()));
@@ -151,8 +150,6 @@ TEST_F(ReplanTest, TheEditOfTheChecks) {
   for (const auto& c : kCases) {
     TiXmlHandle checks = Load(c.checks);
     EXPECT_EQ(c.line, BeginReplan(checks, c.replan)) << c.checks;
-    EXPECT_TRUE(InputEnded()) << "the walk up to check N is quiet";
-    WalkQuietly(false);
     std::string distances;
     TiXmlElement* check = checks.FirstChild("check").ToElement()->NextSiblingElement("check");
     for (; check; check = check->NextSiblingElement("check")) {
@@ -250,6 +247,47 @@ TEST_F(ReplanTest, OnlyTheNewCheckSplitsALeg) {
   EXPECT_EQ("20 10 12 30 ", All("distance"));
   EXPECT_EQ(std::string::npos, console.find("beyond"));
   EXPECT_EQ("8:00 08:40 09:00 09:24 10:24 ", All("open"));
+}
+
+TEST_F(ReplanTest, TheWalkLeavesNoMarkAndTheNextQuestionIsAsked) {
+  // Each kind, with check N's distance answered empty and with check N
+  // answered; then the question after the walk, as the fuel dump list is asked.
+  const std::string kEmpty = "\n";
+  const std::string kAnswered = "12\n30\n24\n\n\n\n\n\n\n\n";
+  const struct {
+    Replan replan;
+    std::string answers;  // read before the question after the walk
+  } kCases[] = {
+      {Make(Replan::kCheck, 2), kEmpty},
+      {Make(Replan::kCheck, 2), kAnswered},
+      {Make(Replan::kInsert, 2), kEmpty},
+      {Make(Replan::kInsert, 2), kAnswered},
+      {Make(Replan::kInsert, 4), kEmpty},
+      {Make(Replan::kInsert, 4), kAnswered},
+      {Make(Replan::kDelete, 2), kEmpty},
+      {Make(Replan::kDelete, 2), kAnswered},
+      // The last check deleted: no check is asked after the walk.
+      {Make(Replan::kDelete, 3), ""},
+  };
+  for (const auto& c : kCases) {
+    TiXmlHandle checks = Load(Event({"20", "15", "24"}));
+    const std::string line = BeginReplan(checks, c.replan);
+    EXPECT_FALSE(InputEnded()) << "the edit switches no mode";
+    CheckLoopState state;
+    state.check = TiXmlHandle(checks.FirstChild("check").ToElement()->NextSiblingElement());
+    state.clock = StartClock(time(nullptr), "8:00");
+    ScriptedConsole captured(c.answers + "Fuel\n");
+    RunReplannedLoop(checks, c.replan, line, &state);
+    const std::string root = Root();
+    EXPECT_EQ(std::string::npos, root.find("<check />")) << root;
+    EXPECT_EQ(std::string::npos, root.find("<check></check>")) << root;
+    EXPECT_EQ(0u, captured.Text().find(line + "\n")) << captured.Text();
+    captured.ClearText();
+    std::string value;
+    EXPECT_TRUE(AskLine("Fuel?", &value)) << line;
+    EXPECT_EQ("Fuel", value) << line;
+    EXPECT_EQ("Fuel?" + std::string(kPromptMark) + TypeAheadFailure(), captured.Text()) << line;
+  }
 }
 
 TEST_F(ReplanTest, DeletingTheLastCheckEndsTheWalk) {

@@ -32,6 +32,16 @@ void StandardConsole::Write(std::string_view text) { WriteText(stdout, text); }
 
 void StandardConsole::Flush() { fflush(stdout); }
 
+bool QuietConsole::TypeAhead(const std::string&, unsigned long* error) {
+  *error = 0;
+  return false;
+}
+
+bool QuietConsole::ReadLine(const std::string&, size_t, std::string*, bool* ends_input) {
+  *ends_input = true;
+  return false;
+}
+
 Console& CurrentConsole() {
   static StandardConsole standard;
   return g_console ? *g_console : standard;

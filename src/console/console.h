@@ -60,11 +60,38 @@ class StandardConsole : public Console {
   int is_terminal_ = -1;
 };
 
+// The console of a walk that only works out again what the stored values give:
+// its input has ended before the first question, so every question keeps its
+// stored value, and it shows nothing, neither the questions nor the reports.
+class QuietConsole : public Console {
+ public:
+  QuietConsole() { input_ended = true; }
+
+  bool IsTerminal() override { return false; }
+  bool TypeAhead(const std::string&, unsigned long* error) override;
+  bool ReadLine(const std::string&, size_t, std::string*, bool* ends_input) override;
+  void Write(std::string_view) override {}
+  void Flush() override {}
+};
+
 // Returns the console the questions are asked on.
 Console& CurrentConsole();
 
 // Asks the questions on `console` from now on, or on standard input and output
 // again when it is null.
 void UseConsole(Console* console);
+
+// Asks the questions on `console` while it lives, then on the console in use
+// before it again.
+class ConsoleInUse {
+ public:
+  explicit ConsoleInUse(Console* console) : before_(&CurrentConsole()) { UseConsole(console); }
+  ~ConsoleInUse() { UseConsole(before_); }
+  ConsoleInUse(const ConsoleInUse&) = delete;
+  ConsoleInUse& operator=(const ConsoleInUse&) = delete;
+
+ private:
+  Console* before_;
+};
 
 #endif  // RALLYPLAN_CONSOLE_CONSOLE_H_

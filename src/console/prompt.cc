@@ -22,8 +22,6 @@ constexpr char kCutReportEnd[] = " characters.";
 // Longer lines than this are put together on the heap.
 constexpr size_t kShortLine = 256;
 
-bool g_quiet = false;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // Puts the pieces together: in `buffer` when they fit, otherwise in *spill.
@@ -101,12 +99,11 @@ void ReadAnswer(Console* console, std::string_view question, std::string* value)
 }
 
 // Returns `text` with its control characters shown, never raw: the text itself
-// when it has none, otherwise its visible form, kept until the next call.
-std::string_view Visible(std::string_view text) {
+// when it has none, otherwise its visible form, put in *visible.
+std::string_view Visible(std::string_view text, std::string* visible) {
   if (IsVisibleAsIs(text)) return text;
-  static std::string visible;
-  visible = VisibleText(text);
-  return visible;
+  *visible = VisibleText(text);
+  return *visible;
 }
 
 }  // namespace
@@ -127,22 +124,20 @@ bool AskLine(std::string_view question, std::string* value) {
   Console& console = CurrentConsole();
   // The session ended (a hang-up, a shutdown) between two questions.
   if (!console.input_ended && EndOfInputRequested()) EndInput(&console);
-  if (!console.input_ended && !g_quiet) {
+  if (!console.input_ended) {
     ReadAnswer(&console, question, value);
-  } else if (!g_quiet) {
-    // Once input has ended the kept value is shown after its question; a walk
-    // done quietly shows nothing at all.
-    Show({question, kPromptMark, Visible(*value), "\n"});
+  } else {
+    // Once input has ended the kept value is shown after its question.
+    std::string visible;
+    Show({question, kPromptMark, Visible(*value, &visible), "\n"});
   }
   TrimBlanks(value);
   return !value->empty();
 }
 
-bool InputEnded() { return CurrentConsole().input_ended || g_quiet; }
+bool InputEnded() { return CurrentConsole().input_ended; }
 
 bool InputIsConsole() { return CurrentConsole().IsTerminal(); }
-
-void WalkQuietly(bool quiet) { g_quiet = quiet; }
 
 void ResumeConsoleInput() {
   Console& console = CurrentConsole();
@@ -153,8 +148,8 @@ void ResumeConsoleInput() {
 }
 
 void PrintLine(std::string_view line) {
-  if (g_quiet) return;
-  Show({Visible(line), "\n"});
+  std::string visible;
+  Show({Visible(line, &visible), "\n"});
   // Once input has ended nobody answers, so there is no one to flush each line
   // for; a terminal still gets every line, its output being line-buffered.
   if (!CurrentConsole().input_ended) Flush();

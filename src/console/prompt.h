@@ -19,8 +19,7 @@ void TrimBlanks(std::string* text);
 // keeps its stored value, as if Enter were pressed on it.
 bool AskLine(std::string_view question, std::string* value);
 
-// Returns true once the console's input has ended, and while the questions are
-// walked quietly.
+// Returns true once the console's input has ended.
 bool InputEnded();
 
 // Returns true when the answers are typed at a terminal or console.
@@ -29,11 +28,6 @@ bool InputIsConsole();
 // Reads answers again after input ended on a console, where Ctrl-D ends only
 // the answers of the questions asked so far.
 void ResumeConsoleInput();
-
-// While `quiet`, every question keeps its stored value and nothing is shown or
-// read, as if input had ended with no one watching: a run that begins at a
-// later check walks the questions before it so.
-void WalkQuietly(bool quiet);
 
 // Prints one console line and flushes it (while anyone may still answer).
 void PrintLine(std::string_view line);

@@ -1,8 +1,10 @@
 // The check loop: timing, opening times, totals and check details.
 #include "wizard/check_loop.h"
 
+#include <climits>
 #include <string>
 
+#include "console/console.h"
 #include "console/prompt.h"
 #include "document/names.h"
 #include "editors/field_editors.h"
@@ -20,10 +22,10 @@ constexpr char kTerrainQuestion[] = "What is the terrain like?   ";
 constexpr char kTtQuestion[] = "Which TT is in this section?";
 constexpr char kWarningQuestion[] = "Be careful here because...  ";
 constexpr char kGradeQuestion[] = "Which grade finishes here?  ";
+constexpr char kBeyondTheLeg[] = " The new check lies beyond the old leg of ";
+constexpr char kBeyondTheLegEnd[] = " km: the next check's distance stays.";
 
 void PrintCheckBanner(int counter) { PrintLine({" *** Check ", std::to_string(counter), " ***"}); }
-
-int NumberIn(const TiXmlElement* element) { return ReadNumber(StoredValue(element).c_str()); }
 
 void AskFuel(TiXmlHandle check) {
   TiXmlElement* fuel = EditText(check, kFuel, kFuelNumberQuestion);
@@ -58,7 +60,30 @@ void AskFinish(TiXmlHandle check, const CheckLoopState& state) {
   PrintLine({" Total distance so far ", total_distance});
 }
 
+// Takes the new check's distance `km` off the leg after it.
+void SplitLeg(TiXmlHandle check, int km) {
+  TiXmlElement* distance = StoredChild(check.ToElement()->NextSiblingElement(kCheck), kDistance);
+  if (!distance) return;
+  const int leg = NumberIn(distance);
+  if (km < leg) {
+    const long long rest = static_cast<long long>(leg) - km;
+    SetText(distance, std::to_string(rest > INT_MAX ? INT_MAX : rest));
+  } else {
+    PrintLine({kBeyondTheLeg, std::to_string(leg), kBeyondTheLegEnd});
+  }
+}
+
 }  // namespace
+
+int NumberIn(const TiXmlElement* element) { return ReadNumber(StoredValue(element).c_str()); }
+
+TiXmlElement* StoredChild(TiXmlElement* check, const char* name) {
+  TiXmlElement* element = check ? FindChild(TiXmlHandle(check), name) : nullptr;
+  if (!element) return nullptr;
+  std::string value = StoredValue(element);
+  TrimBlanks(&value);
+  return value.empty() ? nullptr : element;
+}
 
 int ExchangeSpeedAndTime(TiXmlHandle check, int distance) {
   // Each answer is compared with the other value as last read in this check,
@@ -111,8 +136,14 @@ void LabelCheck(TiXmlHandle check, int number) {
   ReplaceText(check, kNumber, label);
 }
 
-void RunCheckLoop(TiXmlHandle checks, CheckLoopState* state) {
+void RunCheckLoop(TiXmlHandle checks, const CheckWalk& walk, CheckLoopState* state) {
+  // A quiet walk asks its questions of a console that keeps every stored value
+  // and shows nothing.
+  QuietConsole quiet;
+  const ConsoleInUse console(walk.quiet ? &quiet : &CurrentConsole());
+  const TiXmlElement* first = state->check.ToElement();
   for (;;) {
+    if (walk.stop_at && state->check.ToElement() == walk.stop_at) return;
     PrintCheckBanner(state->counter);
     TiXmlHandle check = state->check;
     TiXmlElement* distance = EditText(check, kDistance, kDistanceQuestion);
@@ -124,7 +155,7 @@ void RunCheckLoop(TiXmlHandle checks, CheckLoopState* state) {
     }
     LabelCheck(check, state->counter);
     const int km = NumberIn(distance);
-    if (state->distance_answered) state->distance_answered(state, km);
+    if (walk.split_first_leg && check.ToElement() == first) SplitLeg(check, km);
     const int minutes = ExchangeSpeedAndTime(check, km);
     state->total_minutes = AddSaturated(state->total_minutes, minutes);
     state->total_distance = AddSaturated(state->total_distance, km);

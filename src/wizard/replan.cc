@@ -2,8 +2,6 @@
 // everything before check N as stored.
 #include "wizard/replan.h"
 
-#include <climits>
-
 #include "console/prompt.h"
 #include "document/event_file.h"
 #include "document/names.h"
@@ -18,8 +16,6 @@ constexpr char kNewCheck[] = " is new. ";
 constexpr char kDeletedCheck[] = " is deleted";
 constexpr char kJoinedLeg[] = ", its ";
 constexpr char kJoinedLegNow[] = " km added to the next leg, now ";
-constexpr char kBeyondTheLeg[] = " The new check lies beyond the old leg of ";
-constexpr char kBeyondTheLegEnd[] = " km: the next check's distance stays.";
 
 // Returns check `number` of `checks`, 0 being the start, found as the walk finds
 // them; null when there is none.
@@ -38,18 +34,6 @@ int CheckCount(TiXmlHandle checks) {
   return count;
 }
 
-// Returns the child `name` of `check` when its value, as a question keeps it,
-// is not empty; otherwise null.
-TiXmlElement* StoredChild(TiXmlElement* check, const char* name) {
-  TiXmlElement* element = check ? FindChild(TiXmlHandle(check), name) : nullptr;
-  if (!element) return nullptr;
-  std::string value = StoredValue(element);
-  TrimBlanks(&value);
-  return value.empty() ? nullptr : element;
-}
-
-int DistanceIn(const TiXmlElement* distance) { return ReadNumber(StoredValue(distance).c_str()); }
-
 std::string Checks(int count) { return count == 1 ? "1 check" : std::to_string(count) + " checks"; }
 
 // Returns the sentence that says what the quiet walk kept before check `number`.
@@ -61,23 +45,6 @@ std::string KeptBefore(int number) {
   if (last == 1) return kept + "check 1.";
   if (last == 2) return kept + "checks 1 and 2.";
   return kept + "checks 1 to " + std::to_string(last) + ".";
-}
-
-// Takes the new check's distance `km` off the leg after it, once: the next
-// check's stored distance L becomes L - km when km is less, else it stays and
-// a line says so.
-void SplitLeg(CheckLoopState* state, int km) {
-  state->distance_answered = nullptr;
-  TiXmlElement* next = state->check.ToElement()->NextSiblingElement(kCheck);
-  TiXmlElement* distance = StoredChild(next, kDistance);
-  if (!distance) return;
-  const int leg = DistanceIn(distance);
-  if (km < leg) {
-    const long long rest = static_cast<long long>(leg) - km;
-    SetText(distance, std::to_string(rest > INT_MAX ? INT_MAX : rest));
-  } else {
-    PrintLine({kBeyondTheLeg, std::to_string(leg), kBeyondTheLegEnd});
-  }
 }
 
 }  // namespace
@@ -177,8 +144,8 @@ std::string BeginReplan(TiXmlHandle checks, const Replan& replan) {
       TiXmlElement* next_distance = StoredChild(next, kDistance);
       line = " " + (kCheckLabel + std::to_string(n)) + kDeletedCheck;
       if (gone_distance && next_distance) {
-        const int km = DistanceIn(gone_distance);
-        const int joined = AddSaturated(DistanceIn(next_distance), km);
+        const int km = NumberIn(gone_distance);
+        const int joined = AddSaturated(NumberIn(next_distance), km);
         SetText(next_distance, std::to_string(joined));
         line += kJoinedLeg + std::to_string(km) + kJoinedLegNow + std::to_string(joined) + " km";
       }
@@ -187,29 +154,25 @@ std::string BeginReplan(TiXmlHandle checks, const Replan& replan) {
       break;
     }
   }
-  WalkQuietly(true);
   return line;
 }
 
 void RunReplannedLoop(TiXmlHandle checks, const Replan& replan, const std::string& line,
                       CheckLoopState* state) {
   if (replan.kind == Replan::kFromStart) {
-    RunCheckLoop(checks, state);
+    RunCheckLoop(checks, CheckWalk(), state);
     return;
   }
+  // Check N, where the dialogue begins; none when the last check was deleted,
+  // and the quiet walk goes to the end.
   TiXmlElement* first_asked = NthCheck(checks, replan.number);
-  if (first_asked) {
-    // An empty check in front of check N ends the quiet walk there, as an empty
-    // distance ends any walk, and the walk removes it again.
-    TiXmlNode* end = checks.ToNode()->InsertBeforeChild(first_asked, TiXmlElement(kCheck));
-    if (state->check.ToElement() == first_asked) state->check = TiXmlHandle(end);
-  }
-  RunCheckLoop(checks, state);
-  WalkQuietly(false);
+  CheckWalk kept;
+  kept.stop_at = first_asked;
+  kept.quiet = true;
+  RunCheckLoop(checks, kept, state);
   PrintLine(line);
-  // Without a check N (the last one was deleted) the walk is over: the lists follow.
   if (!first_asked) return;
-  state->check = TiXmlHandle(first_asked);
-  if (replan.kind == Replan::kInsert) state->distance_answered = SplitLeg;
-  RunCheckLoop(checks, state);
+  CheckWalk asked;
+  asked.split_first_leg = replan.kind == Replan::kInsert;
+  RunCheckLoop(checks, asked, state);
 }

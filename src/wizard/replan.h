@@ -37,15 +37,15 @@ bool CheckReplanOfFile(TiXmlDocument* document, const Replan& replan, bool* byte
 
 // Makes the edit of a checked `replan`: a new, empty check put in as check N, or
 // check N taken out with everything in it, its distance added to the next
-// check's so that the route keeps its length. Then, unless the run begins at
-// the start, every question up to check N keeps its stored value quietly.
-// Returns the line that RunReplannedLoop shows when check N is reached.
+// check's so that the route keeps its length. Returns the line that
+// RunReplannedLoop shows when check N is reached (empty for a run from the start).
 std::string BeginReplan(TiXmlHandle checks, const Replan& replan);
 
 // Runs the walk through the checks from *state, as the start check left it.
-// With a replan, the checks before N are walked quietly, `line` is shown, and
-// the ordinary dialogue goes on from check N's banner; a new check's distance,
-// once answered, is taken off the leg after it. Without one, the check loop.
+// With a replan, the checks before N are walked quietly (the header and the
+// start are the caller's to walk so), `line` is shown, and the ordinary dialogue
+// goes on from check N's banner; a new check's distance, once answered, is taken
+// off the leg after it. Without one, the check loop.
 void RunReplannedLoop(TiXmlHandle checks, const Replan& replan, const std::string& line,
                       CheckLoopState* state);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/console.h"
 #include "console/prompt.h"
 #include "document/event_file.h"
 #include "document/names.h"
@@ -125,6 +126,20 @@ bool AskStartCheck(TiXmlHandle checks, time_t now, CheckLoopState* state) {
   return true;
 }
 
+// Asks the header and the start check, each phase followed by the separator.
+// When `quiet`, in a run that begins at a later check, every question keeps its
+// stored value and nothing is shown. Returns AskStartCheck's answer.
+bool AskHeaderAndStart(TiXmlHandle header, TiXmlHandle checks, time_t now, bool quiet,
+                       CheckLoopState* state) {
+  QuietConsole kept;
+  const ConsoleInUse console(quiet ? &kept : &CurrentConsole());
+  AskHeader(header);
+  PrintSeparator();
+  if (!AskStartCheck(checks, now, state)) return false;
+  PrintSeparator();
+  return true;
+}
+
 }  // namespace
 
 int RunWizard(TiXmlDocument* document, time_t now, bool show_saved, const Replan& replan,
@@ -142,12 +157,10 @@ int RunWizard(TiXmlDocument* document, time_t now, bool show_saved, const Replan
   }
   const std::string resume_line = BeginReplan(checks, replan);
 
-  AskHeader(header);
-  PrintSeparator();
   CheckLoopState state;
-  const bool go_on = AskStartCheck(checks, now, &state);
+  const bool go_on =
+      AskHeaderAndStart(header, checks, now, replan.kind != Replan::kFromStart, &state);
   if (go_on) {
-    PrintSeparator();
     RunReplannedLoop(checks, replan, resume_line, &state);
     PrintSeparator();
     EditFuelDumps(root);

@@ -54,7 +54,9 @@ class Replanning(RallyplanTest):
         result = self.run_rallyplan(answers, *options, "hill.xml")
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertEqual(b"", result.stderr)
-        return self.console(result), checks_of(self.read("hill.xml"))
+        saved = self.read("hill.xml")
+        self.assertNotRegex(saved, rb"<check\s*/>|<check>\s*</check>", "no empty check is left")
+        return self.console(result), checks_of(saved)
 
     def assertBeginsAt(self, console, line, number):
         """Nothing before the line that says what was kept, then check N's banner and question."""
