@@ -115,8 +115,11 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark, LoadError
     return false;
   }
   std::string bytes;
-  if (!ReadWholeFile(document->ValueStr(), &bytes)) {
-    error->kind = LoadError::kCannotOpen;
+  if (!ReadWholeFile(document->ValueStr(), &bytes, kLargestFileRead, &error->reason)) {
+    // Only a missing file may be begun afresh; one that is there is the event.
+    error->kind =
+        FileExists(document->ValueStr()) ? LoadError::kCannotRead : LoadError::kCannotOpen;
+    if (error->kind == LoadError::kCannotOpen) error->reason.clear();
     return false;
   }
   if (file_bytes) *file_bytes = bytes;

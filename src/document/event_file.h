@@ -10,7 +10,8 @@
 
 // Loads the document from the file name it was constructed with. Returns false
 // with what failed in *error: before reading, when the file is larger than
-// kLargestFileRead; when it is missing or cannot be read, cannot be converted to
+// kLargestFileRead; when it is missing, or there but cannot be read (why in
+// error->reason); when it cannot be converted to
 // UTF-8, is empty, is not well-formed XML, nests too deep or cannot be read
 // whole, with the place of the first fault when there is one.
 // *byte_order_mark tells whether the file began with one, so that it can be

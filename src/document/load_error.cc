@@ -6,6 +6,7 @@
 namespace {
 
 constexpr char kTooLargeToLoad[] = "it is larger than 256 MiB, more than any event holds";
+constexpr char kNotReadable[] = "it is not a readable file (";
 // Failures TinyXML does not see, told in its own manner.
 constexpr char kNotWellFormed[] = "Error document is not well-formed XML.";
 constexpr char kNestedTooDeep[] = "Error document nested too deeply.";
@@ -21,6 +22,8 @@ struct LibraryErrors : TiXmlBase {
 
 }  // namespace
 
+std::string NotReadableText(const std::string& reason) { return kNotReadable + reason + ")"; }
+
 std::string LoadErrorText(const LoadError& error) {
   switch (error.kind) {
     case LoadError::kNone:
@@ -29,6 +32,8 @@ std::string LoadErrorText(const LoadError& error) {
       return kTooLargeToLoad;
     case LoadError::kCannotOpen:
       return LibraryErrors::Text(TiXmlBase::TIXML_ERROR_OPENING_FILE);
+    case LoadError::kCannotRead:
+      return NotReadableText(error.reason);
     case LoadError::kCannotConvert:
       return kCannotConvert;
     case LoadError::kNestedTooDeep:

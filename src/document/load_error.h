@@ -9,7 +9,8 @@ struct LoadError {
   enum Kind {
     kNone,
     kTooLarge,        // larger than kLargestFileRead: not read at all
-    kCannotOpen,      // no such file, or it cannot be read
+    kCannotOpen,      // no such file
+    kCannotRead,      // a file that is there, which the system would not read: why in `reason`
     kCannotConvert,   // an encoding with no conversion to UTF-8, or bytes no character of it
     kNestedTooDeep,   // elements nested deeper than kMaxElementDepth
     kNotReadWhole,    // TinyXML would read it only in part
@@ -20,6 +21,8 @@ struct LoadError {
   Kind kind = kNone;
   // TinyXML's description of its failure (kParser).
   std::string library_text;
+  // The system's words for why it would not read the file (kCannotRead).
+  std::string reason;
   // Where the first fault is, both from 1, the column in characters; 0 when no
   // place is known (no file, nothing in it, too large).
   int line = 0;
@@ -27,6 +30,10 @@ struct LoadError {
   // What is wrong there, in the words of the check that found it.
   std::string fault;
 };
+
+// Returns why a file that is there could not be read, in the system's words
+// `reason`: "it is not a readable file (<reason>)".
+std::string NotReadableText(const std::string& reason);
 
 // Returns what failed as TinyXML words its own failures ("Error document
 // empty."), or why the file was not read at all.

@@ -22,6 +22,8 @@ namespace {
 
 // As many links as the kernel itself follows in one name.
 constexpr int kMaxLinks = 40;
+// Why a folder, FIFO or device is not read as a file.
+constexpr char kNotRegular[] = "not a regular file";
 
 std::string Reason() { return strerror(errno); }
 
@@ -235,15 +237,26 @@ void ShareLockFile(int fd, const std::string& target, mode_t mode) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most) {
+bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most, std::string* err) {
+  std::string ignored;
+  if (!err) err = &ignored;
   // Not blocking, so that a FIFO in the document's place cannot hold the run.
   const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    *err = Reason();
+    return false;
+  }
   struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) *err = Reason();
+  if (ok && !S_ISREG(st.st_mode)) {
+    *err = kNotRegular;
+    ok = false;
+  }
   if (ok && static_cast<uint64_t>(st.st_size) > most) {
     close(fd);
     errno = EFBIG;
+    *err = Reason();
     return false;
   }
   // One buffer of the whole size, not one after another as the bytes come in.
@@ -257,6 +270,7 @@ bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
+      if (!ok) *err = Reason();
       break;
     }
     bytes->append(buffer, static_cast<size_t>(n));
@@ -264,6 +278,7 @@ bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most) {
     if (left == 0) {
       ok = false;
       errno = EFBIG;
+      *err = Reason();
     }
   }
   close(fd);
@@ -466,10 +481,7 @@ bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken
                    std::string* err) {
   *taken = false;
   std::string bytes;
-  if (!ReadWholeFile(name, &bytes)) {
-    *err = Reason();
-    return false;
-  }
+  if (!ReadWholeFile(name, &bytes, kLargestFileRead, err)) return false;
   return WriteNewFile(copy, bytes, taken, err);
 }
 

@@ -23,7 +23,11 @@ constexpr size_t kLongestPath = 32767;
 constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
 constexpr wchar_t kLongUncPrefix[] = L"\\\\?\\UNC\\";
 constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
+// What a file we open lets other programs do with it meanwhile: everything, so
+// that a file another program holds open, writing it or not, can still be read.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// Why a folder, device or pipe is not read as a file.
+constexpr char kNotRegular[] = "not a regular file";
 
 std::string Reason(DWORD code = GetLastError()) {
   wchar_t text[512];
@@ -276,18 +280,30 @@ std::wstring SystemPath(const std::string& name) {
   return kLongPrefix + full;
 }
 
-bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most) {
+bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most, std::string* err) {
+  std::string ignored;
+  if (!err) err = &ignored;
   const std::wstring path = SystemPath(name);
-  if (path.empty()) return false;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  if (path.empty()) {
+    *err = Reason();
+    return false;
+  }
+  // A spreadsheet or an editor holds the file it has open for writing, and lets
+  // others read it only when they let it go on writing: every sharing, then.
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) {
+    *err = Reason();
+    return false;
+  }
   bool ok = GetFileType(file) == FILE_TYPE_DISK;
+  if (!ok) *err = kNotRegular;
   // One buffer of the whole size, not one after another as the bytes come in.
   LARGE_INTEGER size;
   if (ok && GetFileSizeEx(file, &size)) {
     if (static_cast<uint64_t>(size.QuadPart) > most) {
       CloseHandle(file);
+      *err = Reason(ERROR_FILE_TOO_LARGE);
       SetLastError(ERROR_FILE_TOO_LARGE);
       return false;
     }
@@ -299,12 +315,16 @@ bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most) {
   while (ok) {
     const DWORD want = left < sizeof buffer ? static_cast<DWORD>(left) : sizeof buffer;
     DWORD n = 0;
-    if (!ReadFile(file, buffer, want, &n, nullptr)) ok = false;
+    if (!ReadFile(file, buffer, want, &n, nullptr)) {
+      ok = false;
+      *err = Reason();
+    }
     if (n == 0) break;
     bytes->append(buffer, n);
     left -= n;
     if (left == 0) {
       ok = false;
+      *err = Reason(ERROR_FILE_TOO_LARGE);
       SetLastError(ERROR_FILE_TOO_LARGE);
     }
   }
@@ -507,10 +527,7 @@ bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken
                    std::string* err) {
   *taken = false;
   std::string bytes;
-  if (!ReadWholeFile(name, &bytes)) {
-    *err = Reason();
-    return false;
-  }
+  if (!ReadWholeFile(name, &bytes, kLargestFileRead, err)) return false;
   return WriteNewFile(copy, bytes, taken, err);
 }
 

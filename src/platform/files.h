@@ -14,11 +14,14 @@ constexpr size_t kReadRoom = 64;
 // The largest file ReadWholeFile reads: 4,000 times a large event.
 constexpr uint64_t kLargestFileRead = uint64_t{256} << 20;
 
-// Reads a regular file whole into *bytes. Returns false when it cannot be opened
-// or read, is not a regular file, or is larger than `most` bytes, which is
-// found before anything is read; of a file that grows while it is read, no more
-// than one byte past `most` is read.
-bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most = kLargestFileRead);
+// Reads a regular file whole into *bytes, as the system lets another program
+// read it while holding it open, writing it or not (on Windows, a file opened
+// with every sharing). Returns false, with why in *err when it is given, when it
+// cannot be opened or read, is not a regular file, or is larger than `most`
+// bytes, which is found before anything is read; of a file that grows while it
+// is read, no more than one byte past `most` is read.
+bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most = kLargestFileRead,
+                   std::string* err = nullptr);
 
 // Returns true when `name` is a regular file holding at least one byte.
 bool IsNonEmptyFile(const std::string& name);

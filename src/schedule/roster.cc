@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "console/answer_text.h"
+#include "document/load_error.h"
 #include "platform/files.h"
 
 namespace {
@@ -397,14 +398,14 @@ bool ReadRoster(const std::string& bytes, const std::string& file, const RosterP
 
 bool LoadRoster(const std::string& name, const RosterPlacement& placement,
                 std::vector<Rider>* riders, std::string* err) {
-  std::string bytes;
+  std::string bytes, why;
   // Looked at before a byte is read, and again after a read stopped short.
   const auto too_large = [&] { return RegularFileSize(name) > kLargestRoster; };
-  if (too_large() || !ReadWholeFile(name, &bytes, kLargestRoster)) {
+  if (too_large() || !ReadWholeFile(name, &bytes, kLargestRoster, &why)) {
     *err = "cannot read the roster '" + name + "': " +
            (too_large() ? "it is larger than " + std::to_string(kLargestRoster >> 20) +
                               " MiB, the most a roster may be"
-            : FileExists(name) ? "not a readable file"
+            : FileExists(name) ? NotReadableText(why)
                                : "no such file");
     return false;
   }

@@ -259,9 +259,7 @@ bool MakeSheet(TiXmlDocument* document, const SheetOptions& options, const std::
   LoadError error;
   if (!LoadEventDocument(document, &byte_order_mark, &error)) {
     std::string why = LoadErrorText(error);
-    if (error.kind == LoadError::kCannotOpen) {
-      why = FileExists(name) ? "not a readable file" : "no such file";
-    }
+    if (error.kind == LoadError::kCannotOpen) why = "no such file";
     *err = "cannot read '" + name + "': " + why + FaultPlaceLine(error);
     return false;
   }

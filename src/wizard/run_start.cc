@@ -77,9 +77,11 @@ bool LoadOrBegin(TiXmlDocument* document, bool* byte_order_mark, const std::stri
   }
   LoadError error;
   if (!LoadEventDocument(document, byte_order_mark, &error)) {
-    // Refused before anything is read, and nothing kept aside: no copy of it is
-    // worth the room.
-    if (error.kind == LoadError::kTooLarge) {
+    // Refused before anything is read, and nothing kept aside: no copy of a file
+    // that large is worth the room, and a file that is there but cannot be read
+    // (another program holds it, the user may not read it) is the event still,
+    // which a new document saved in its place would wipe out.
+    if (error.kind == LoadError::kTooLarge || error.kind == LoadError::kCannotRead) {
       RefuseToEdit(document->ValueStr(), LoadErrorText(error));
       return false;
     }

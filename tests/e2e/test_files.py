@@ -51,6 +51,12 @@ def read_only_file(test):
     os.chmod(test.path("plan.xml"), 0o444)
 
 
+def write_only_file(test):
+    test.write("plan.xml", OLD)
+    test.give_to_nobody("plan.xml")
+    os.chmod(test.path("plan.xml"), 0o200)
+
+
 def nothing(test):
     pass
 
@@ -134,6 +140,8 @@ class Refusals(FilesTest):
          "its folder 'locked' may not be written (Permission denied)", True),
         ("plan.xml", read_only_file,
          "it may not be written (%s)" % ("Access denied" if ON_WINE else "Permission denied"), False),
+        # The event still, which a new document would wipe out (Windows: test_wine_sharing).
+        ("plan.xml", write_only_file, "it is not a readable file (Permission denied)", True),
     ]
 
     def test_each_case_is_refused_before_anything_is_asked(self):

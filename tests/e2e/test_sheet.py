@@ -557,7 +557,8 @@ class Errors(SheetTest):
             # A link that leads nowhere, as the roster's says too.
             (["dangling.xml"], "cannot read 'dangling.xml': no such file"),
             (["broken.xml"], "cannot read 'broken.xml'"),
-            (["."], "cannot read '.': not a readable file"),
+            (["."], "cannot read '.': it is not a readable file (%s)"
+             % ("Access denied" if ON_WINE else "not a regular file")),
             (["plan.xml", "plan.xml"], "would be written over the document 'plan.xml'"),
             (["plan.xml", "link.html"], "would be written over the document 'plan.xml'"),
             (["plan.xml", "no-folder/plan.html"], "cannot write 'no-folder/plan.html'"),

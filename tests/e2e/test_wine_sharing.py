@@ -1,0 +1,105 @@
+"""Files another program holds open under Wine, as a spreadsheet or an editor holds the
+file it has open: writing it and letting others only read it, or letting nobody in.
+What may be read is read as it stands; what may not is refused, never begun afresh."""
+import os
+import select
+import shlex
+import subprocess
+
+from harness import ON_WINE, RallyplanTest, stored_plan, unittest
+from test_riders import ROSTER, roster_bytes
+
+SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET", ""))
+HOLD_OPEN = shlex.split(os.environ.get("RALLYPLAN_HOLD_OPEN", ""))
+STORED = b"<event><header><title>Old plan</title></header><checks/></event>"
+SHARING_VIOLATION = "it is not a readable file (Sharing violation)"
+
+
+class HeldFile:
+    """A file held open for writing by the tests' helper program until released."""
+
+    def __init__(self, test, name, share):
+        self.process = subprocess.Popen(HOLD_OPEN + [name, share], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, cwd=test.folder, env=test.env)
+        test.addCleanup(self.release)
+        ready, _, _ = select.select([self.process.stdout], [], [], 60)
+        said = self.process.stdout.readline() if ready else b""
+        test.assertEqual(b"held", said.strip(), "the helper holds no file: %r" % said)
+
+    def release(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            self.process.wait(timeout=60)
+            self.process.stdout.close()
+            self.process.stderr.close()
+
+
+@unittest.skipUnless(ON_WINE, "needs the Windows build under Wine")
+class HeldOpen(RallyplanTest):
+    def hold(self, name, share="read"):
+        return HeldFile(self, name, share)
+
+    def sheet(self, *args):
+        result = subprocess.run(SHEET + list(args), cwd=self.folder, env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=120)
+        result.stderr = result.stderr.replace(b"\r\n", b"\n")
+        return result
+
+    def test_a_document_open_for_writing_elsewhere_is_read_as_it_stands(self):
+        self.write("ev.xml", STORED)
+        held = self.hold("ev.xml")
+        result = self.run_rallyplan("", "ev.xml")  # input ends at once: every value kept
+        console = self.console(result)
+        self.assertNotIn("'. Creating.", console)
+        self.assertIn("Event Title?                :> Old plan", console)
+        # The save cannot replace a file held so, and says so; the answers kept are the
+        # event's, not a new document's.
+        self.assertEqual(1, result.returncode)
+        self.assertEqual("Could not save 'ev.xml': Sharing violation; the file there was left as it was.",
+                         result.stderr.decode().splitlines()[0])
+        self.assertIn(b"<title>Old plan</title>", self.read("ev.xml.recovered"))
+        self.assertFalse(os.path.exists(self.path("ev.xml.unreadable")), "nothing was unreadable")
+        held.release()
+        self.assertEqual(STORED, self.read("ev.xml"))
+
+    def test_a_document_no_other_program_may_read_is_refused_before_the_first_question(self):
+        self.write("ev.xml", STORED)
+        held = self.hold("ev.xml", "none")
+        result = self.run_rallyplan(["13 May", "New plan"], "ev.xml")
+        self.assertEqual(1, result.returncode)
+        self.assertEqual(b"", result.stdout)
+        self.assertEqual("Could not edit 'ev.xml': %s; nothing was asked or written." % SHARING_VIOLATION,
+                         result.stderr.decode().strip())
+        held.release()
+        self.assertEqual(["ev.xml"], os.listdir(self.folder), "no copy, no recovery file, no lock left")
+        self.assertEqual(STORED, self.read("ev.xml"))
+        # Let go of, it is the event again.
+        again = self.run_rallyplan("", "--no-view", "ev.xml")
+        self.assertEqual(0, again.returncode, again.stderr)
+        self.assertIn("Event Title?                :> Old plan", self.console(again))
+
+    def test_the_sheet_reads_a_document_and_a_roster_held_open_elsewhere(self):
+        self.write("ev.xml", stored_plan("sample.xml"))
+        self.write("riders.csv", roster_bytes(ROSTER))
+        document, roster = self.hold("ev.xml"), self.hold("riders.csv")
+        made = self.sheet("--riders", "riders.csv", "ev.xml")
+        self.assertEqual(0, made.returncode, made.stderr.decode())
+        self.assertIn("Ann \u00c0\u0160", self.read("ev.html").decode())
+        document.release()
+        roster.release()
+        os.remove(self.path("ev.html"))
+        # Held so that nobody may read it, each is refused by name, and nothing is written.
+        cases = [("ev.xml", 1, "rallyplan-sheet: cannot read 'ev.xml': " + SHARING_VIOLATION),
+                 ("riders.csv", 2, "rallyplan-sheet: cannot read the roster 'riders.csv': " + SHARING_VIOLATION)]
+        for name, status, message in cases:
+            with self.subTest(name):
+                held = self.hold(name, "none")
+                refused = self.sheet("--riders", "riders.csv", "ev.xml")
+                self.assertEqual(status, refused.returncode)
+                self.assertEqual(message, refused.stderr.decode().strip())
+                self.assertFalse(os.path.exists(self.path("ev.html")))
+                held.release()
+
+
+if __name__ == "__main__":
+    unittest.main()
