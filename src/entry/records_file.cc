@@ -3,6 +3,7 @@
 #include "entry/records_file.h"
 
 #include "console/answer_text.h"
+#include "document/load_error.h"
 #include "platform/files.h"
 
 namespace {
@@ -275,14 +276,14 @@ bool ParseRecordsFile(const std::string& bytes, const std::string& name, Records
 
 bool LoadRecordsFile(const std::string& name, RecordsFile* file, bool* exists, std::string* err) {
   *exists = FileExists(name);
-  std::string bytes;
+  std::string bytes, why;
   if (!*exists) {
     BeginNew(file);
     file->name = name;
     return true;
   }
-  if (!ReadWholeFile(name, &bytes)) {
-    *err = "cannot read '" + name + "': not a readable file";
+  if (!ReadWholeFile(name, &bytes, kLargestFileRead, &why)) {
+    *err = "cannot read '" + name + "': " + NotReadableText(why);
     return false;
   }
   return ParseRecordsFile(bytes, name, file, err);
