@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sheet/route_sheet.h"
+
 namespace {
 
 SheetCommand Parse(std::vector<std::string> args, SheetOptions* options, std::string* err) {

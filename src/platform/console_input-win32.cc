@@ -4,36 +4,16 @@
 // piped input is read as bytes, in text mode.
 #include "platform/console_input.h"
 
+#include <windows.h>
+
+#include "platform/console_keys-win32.h"
 #include "platform/interrupt.h"
 #include "platform/utf16.h"
 
 namespace {
 
-// The exit status of a run that Ctrl-C or Ctrl-Break ended (STATUS_CONTROL_C_EXIT),
-// the same as the system's own handling gives.
-constexpr UINT kInterruptedStatus = 0xC000013A;
 // Ctrl-Z, which ends input at the start of a line as in text mode.
 constexpr wchar_t kEndOfInput = 0x1A;
-
-// Returns a key event of the character `c`, pressed when `down`.
-INPUT_RECORD KeyRecord(wchar_t c, bool down) {
-  INPUT_RECORD record = {};
-  record.EventType = KEY_EVENT;
-  KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-  key.bKeyDown = down;
-  key.wRepeatCount = 1;
-  key.uChar.UnicodeChar = c;
-  // A character that no key of the keyboard gives (most of the world's, for
-  // any one layout) goes in by itself, without a key.
-  const SHORT scan = VkKeyScanW(c);
-  if (scan != -1) {
-    key.wVirtualKeyCode = static_cast<WORD>(scan & 0xFF);
-    key.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyW(key.wVirtualKeyCode, MAPVK_VK_TO_VSC));
-    // Only Shift of the high byte counts; Ctrl and Alt are never set.
-    key.dwControlKeyState = (scan & 0x0100) ? SHIFT_PRESSED : 0;
-  }
-  return record;
-}
 
 // Reads one line from the console as UTF-8, without its line end. Returns false
 // when input ended before the line; *ends_input true when a Ctrl-Z behind text
@@ -80,41 +60,14 @@ bool IsTerminalInput(FILE* in) {
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-std::vector<INPUT_RECORD> KeyRecords(const std::string& text) {
-  std::vector<INPUT_RECORD> records;
-  const std::wstring wide = Utf16(text);
-  records.reserve(2 * wide.size());
-  // A character beyond the first 65536 goes in as its two surrogates, as the
-  // console keeps it.
-  for (wchar_t c : wide) {
-    records.push_back(KeyRecord(c, true));
-    records.push_back(KeyRecord(c, false));
-  }
-  return records;
-}
-
 // The console call is made whatever the input, so that its own error is the one shown.
 bool TypeAheadOnTerminal(bool, const std::string& text, unsigned long* error) {
-  const std::vector<INPUT_RECORD> records = KeyRecords(text);
-  DWORD written = 0;
-  if (WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), records.data(),
-                         static_cast<DWORD>(records.size()), &written)) {
-    return true;
-  }
-  *error = GetLastError();
-  return false;
+  return WriteConsoleKeys(text, error);
 }
 
 // The console's own line editing has edited the line by the time it is read.
 bool ReadTerminalLine(FILE*, const std::string&, std::string* line, bool* ends_input) {
   return ReadConsoleUtf16Line(GetStdHandle(STD_INPUT_HANDLE), line, ends_input);
-}
-
-void AbandonRun() {
-  // A save under way is either done or not begun: the document is the old one
-  // or the new one, whole; a temporary file left is removed by the next run.
-  TerminateProcess(GetCurrentProcess(), kInterruptedStatus);
-  ExitProcess(kInterruptedStatus);
 }
 
 // The console's text is UTF-8 already, read and typed through the wide calls;

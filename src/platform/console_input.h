@@ -6,19 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <vector>
-
-// Returns the key-down and key-up record of each character of `text`, in order.
-std::vector<INPUT_RECORD> KeyRecords(const std::string& text);
-
-// Ends the run at once, as Ctrl-C and Ctrl-Break do: nothing is saved and the
-// document stays as it was.
-[[noreturn]] void AbandonRun();
-#endif
-
 // Returns true when `in` is a terminal; on Windows, when it is standard input
 // and that is a console.
 bool IsTerminalInput(FILE* in);

@@ -40,3 +40,10 @@ void EndInputWhenSessionEnds() {
     sigaction(signal_number, &action, nullptr);
   }
 }
+
+void AbandonRun() {
+  // Ctrl-C's own end, whatever handler the line editor left in place.
+  signal(SIGINT, SIG_DFL);
+  raise(SIGINT);
+  _exit(128 + SIGINT);
+}

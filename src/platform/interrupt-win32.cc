@@ -6,11 +6,13 @@
 
 #include <windows.h>
 
-#include <vector>
-
-#include "platform/console_input.h"
+#include "platform/console_keys-win32.h"
 
 namespace {
+
+// The exit status of a run that Ctrl-C or Ctrl-Break ended (STATUS_CONTROL_C_EXIT),
+// the same as the system's own handling gives.
+constexpr UINT kInterruptedStatus = 0xC000013A;
 
 // The thread that asks the questions, whose waiting read the close events end.
 HANDLE g_main_thread = nullptr;
@@ -26,10 +28,8 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     case CTRL_SHUTDOWN_EVENT: {
       RequestEndOfInput();
       // An Enter wakes the read that waits for an answer; it then sees the flag.
-      const std::vector<INPUT_RECORD> enter = KeyRecords("\r");
-      DWORD written = 0;
-      WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), enter.data(),
-                         static_cast<DWORD>(enter.size()), &written);
+      unsigned long error = 0;
+      WriteConsoleKeys("\r", &error);
       // And, should the console no longer take input, the read itself is
       // cancelled; the flag, set first, tells that from Ctrl-C.
       if (g_main_thread) CancelSynchronousIo(g_main_thread);
@@ -47,4 +47,11 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 void EndInputWhenSessionEnds() {
   g_main_thread = OpenThread(THREAD_TERMINATE, FALSE, GetCurrentThreadId());
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+void AbandonRun() {
+  // A save under way is either done or not begun: the document is the old one
+  // or the new one, whole; a temporary file left is removed by the next run.
+  TerminateProcess(GetCurrentProcess(), kInterruptedStatus);
+  ExitProcess(kInterruptedStatus);
 }

@@ -15,4 +15,8 @@ bool EndOfInputRequested();
 // the program: SIGHUP and SIGTERM on POSIX. Ctrl-C still ends the program.
 void EndInputWhenSessionEnds();
 
+// Ends the run at once, as Ctrl-C (and on Windows Ctrl-Break) does: nothing is
+// saved and the document stays as it was.
+[[noreturn]] void AbandonRun();
+
 #endif  // RALLYPLAN_PLATFORM_INTERRUPT_H_

@@ -17,7 +17,7 @@
 #include "platform/interrupt.h"
 #include "platform/viewer.h"
 #include "schedule/schedule.h"
-#include "sheet/sheet.h"
+#include "sheet/route_sheet.h"
 #include "wizard/check_loop.h"
 #include "wizard/command_line.h"
 #include "wizard/event_lists.h"

@@ -25,7 +25,7 @@
 #include "schedule/event_schedule.h"
 #include "schedule/roster.h"
 #include "schedule/schedule.h"
-#include "sheet/sheet.h"
+#include "sheet/route_sheet.h"
 #include "sheet_documents.h"
 #include "wizard/wizard.h"
 

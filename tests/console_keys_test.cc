@@ -1,7 +1,7 @@
 // Tests of the key records that pre-type a value into the Windows console.
-#include "platform/console_input.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/console_keys-win32.h"
 
 TEST(KeyRecords, EachCharacterGivesKeyDownThenKeyUp) {
   const std::vector<INPUT_RECORD> records = KeyRecords("Hi!");
