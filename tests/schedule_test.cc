@@ -189,3 +189,51 @@ TEST(ScheduleClock, TimesOfDayDoNotDependOnTheDayTheProgramRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScheduleWalk, EachStepAddsTheLegAndMovesTheClock) {
+  // From 23:30: the clock rolls over at midnight while the minutes from the start
+  // day's midnight keep counting; a leg below zero goes back; the totals stop at
+  // the 32-bit range, the clock and its count never do (INT_MAX minutes are
+  // 1,491,308 days and 127 minutes).
+  const struct {
+    int km, minutes;
+    int distance, total_minutes;
+    const char* clock;
+    long long clock_on;
+  } kSteps[] = {
+      {20, 40, 20, 40, "00:10", 24 * 60 + 10},
+      {15, 0, 35, 40, "00:10", 24 * 60 + 10},
+      {-20, -39, 15, 1, "23:31", 23 * 60 + 31},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX, "01:38", 23 * 60 + 31 + static_cast<long long>(INT_MAX)},
+      {1, 1, INT_MAX, INT_MAX, "01:39", 23 * 60 + 32 + static_cast<long long>(INT_MAX)},
+  };
+  WalkTotals walk;
+  walk.clock = 23 * 60 + 30;
+  walk.clock_on = walk.clock;
+  for (const auto& step : kSteps) {
+    StepWalk(step.km, step.minutes, &walk);
+    EXPECT_EQ(step.distance, walk.distance) << step.km;
+    EXPECT_EQ(step.total_minutes, walk.minutes) << step.km;
+    EXPECT_EQ(step.clock, ClockText(walk.clock)) << step.km;
+    EXPECT_EQ(step.clock_on, walk.clock_on) << step.km;
+  }
+}
+
+TEST(ScheduleWalk, StoredRideMinutesReadAsTheWizardReadsThem) {
+  const struct {
+    const char* distance;
+    const char* average;
+    int minutes;
+  } kCases[] = {
+      {"20", "30", 40}, {" 20km", "30 kph", 40}, {"25", "40", 38},  // 37.5 rounds up
+      {"10", "0", 0},   {"10", "", 0},           {"-20", "30", -39},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.minutes, StoredRideMinutes(c.distance, c.average))
+        << c.distance << " " << c.average;
+  }
+}
+
+}  // namespace

@@ -165,8 +165,8 @@ void ReadKeyTime(Element start, EventSchedule* schedule) {
   Element first = start->NextSiblingElement(kCheck);
   int first_open = 0;
   if (first && ReadClock(ChildValue(first, kOpen).c_str(), &first_open)) {
-    const int minutes = RideMinutesAt(NumberIn(ChildValue(first, kDistance)),
-                                      NumberIn(ChildValue(first, kAverage)));
+    const int minutes =
+        StoredRideMinutes(ChildValue(first, kDistance), ChildValue(first, kAverage));
     schedule->key = MinuteOfDay(static_cast<long long>(first_open) - minutes);
   } else {
     schedule->key = MinuteOfDay(static_cast<long long>(NumberIn(schedule->start_open)) * 60);
@@ -199,9 +199,8 @@ void StartWarnings(Element start, EventSchedule* schedule) {
 
 // What the walk carries from one check to the next.
 struct Walk {
-  int clock = 0;
-  long long clock_on = 0;
-  int total_distance = 0, total_minutes = 0, since_fuel = 0;
+  WalkTotals totals;
+  int since_fuel = 0;
   std::string fuel_from, previous;  // labels; "" for the start
 };
 
@@ -287,8 +286,8 @@ void CheckWarnings(Element check, const ScheduleLimits& limits, const Index& ind
   } else if (stored_clock != c.opens) {
     Add(schedule, at, WarningKind::kOpensDiffer, "", stored_clock, c.opens);
   }
-  if (c.opens_on < before.clock_on) {
-    Add(schedule, at, WarningKind::kOpensBefore, "", c.opens, before.clock);
+  if (c.opens_on < before.totals.clock_on) {
+    Add(schedule, at, WarningKind::kOpensBefore, "", c.opens, before.totals.clock);
     schedule->warnings.back().other = before.previous;
   }
 }
@@ -307,21 +306,17 @@ void WalkCheck(Element check, long long place, bool is_last, const ScheduleLimit
   c.short_label = c.label.compare(0, prefix, kCheckLabel) == 0 ? c.label.substr(prefix) : c.label;
   c.distance = NumberIn(c.distance_text);
   c.speed = NumberIn(c.average_text);
-  // The check loop's own steps: ride minutes from the distance and speed, the
-  // totals, and the clock moved on by the ride.
-  c.ride_minutes = RideMinutesAt(c.distance, c.speed);
-  c.total_distance = AddSaturated(before.total_distance, c.distance);
-  c.total_minutes = AddSaturated(before.total_minutes, c.ride_minutes);
-  c.opens = AdvanceClock(before.clock, c.ride_minutes);
-  c.opens_on = before.clock_on + c.ride_minutes;
+  // The check loop's own step, with the minutes of the stored distance and speed.
+  c.ride_minutes = StoredRideMinutes(c.distance_text, c.average_text);
+  StepWalk(c.distance, c.ride_minutes, &walk->totals);
+  c.total_distance = walk->totals.distance;
+  c.total_minutes = walk->totals.minutes;
+  c.opens = walk->totals.clock;
+  c.opens_on = walk->totals.clock_on;
   c.fuel_here = HasText(c.fuel);
   c.since_fuel = AddSaturated(before.since_fuel, c.distance);
   c.fuel_from = before.fuel_from;
 
-  walk->clock = c.opens;
-  walk->clock_on = c.opens_on;
-  walk->total_distance = c.total_distance;
-  walk->total_minutes = c.total_minutes;
   walk->since_fuel = c.fuel_here ? 0 : c.since_fuel;
   if (c.fuel_here) walk->fuel_from = c.label;
   walk->previous = c.label;
@@ -389,8 +384,8 @@ void ComputeSchedule(const TiXmlDocument& document, const ScheduleLimits& limits
   index.tts_used.reserve(index.tts_listed.size() + count);
   index.fuels_used.reserve(index.fuel_dumps.size() + count);
   Walk walk;
-  walk.clock = schedule->key;
-  walk.clock_on = schedule->key;
+  walk.totals.clock = schedule->key;
+  walk.totals.clock_on = schedule->key;
   FirstGrades first_grades;
   if (Element grade = Child(Child(start, kFinish), kGrade)) {
     for (const std::string& name : FinishGrades(StoredValue(grade))) {

@@ -106,6 +106,17 @@ int AdvanceClock(int clock, int minutes) {
   return MinuteOfDay(static_cast<long long>(clock) + minutes);
 }
 
+void StepWalk(int km, int minutes, WalkTotals* walk) {
+  walk->distance = AddSaturated(walk->distance, km);
+  walk->minutes = AddSaturated(walk->minutes, minutes);
+  walk->clock = AdvanceClock(walk->clock, minutes);
+  walk->clock_on += minutes;
+}
+
+int StoredRideMinutes(const std::string& distance, const std::string& average) {
+  return RideMinutesAt(ReadNumber(distance.c_str()), ReadNumber(average.c_str()));
+}
+
 std::string ClockText(int clock) {
   // A day has only 1,440 of them, and a sheet with rows writes one per row and
   // check: made once, they cost the sheet a sixth of its time less.

@@ -51,6 +51,24 @@ int StartClock(time_t now, const char* start_text);
 // Returns the clock `minutes` later (earlier when negative), rolled over at midnight.
 int AdvanceClock(int clock, int minutes);
 
+// Where the walk of the checks stands after a check: the totals from the start,
+// that check's leg included, and the clock it opens at.
+struct WalkTotals {
+  int distance = 0;        // km
+  int minutes = 0;         // ride minutes
+  int clock = 0;           // the schedule clock
+  long long clock_on = 0;  // the same in minutes from the start day's midnight
+};
+
+// One step of the walk, the one the wizard's check loop and the schedule both
+// take: moves `walk` on by a leg of `km` ridden in `minutes`, the totals grown
+// by them (saturated at the 32-bit range) and the clock advanced.
+void StepWalk(int km, int minutes, WalkTotals* walk);
+
+// Returns the ride minutes of a check whose distance and average speed are
+// stored as these texts, each read by ReadNumber: RideMinutesAt of the two.
+int StoredRideMinutes(const std::string& distance, const std::string& average);
+
 // Returns the clock's time of day as "%H:%M".
 std::string ClockText(int clock);
 

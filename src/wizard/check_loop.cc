@@ -157,9 +157,11 @@ void RunCheckLoop(TiXmlHandle checks, const CheckWalk& walk, CheckLoopState* sta
     const int km = NumberIn(distance);
     if (walk.split_first_leg && check.ToElement() == first) SplitLeg(check, km);
     const int minutes = ExchangeSpeedAndTime(check, km);
-    state->total_minutes = AddSaturated(state->total_minutes, minutes);
-    state->total_distance = AddSaturated(state->total_distance, km);
-    state->clock = AdvanceClock(state->clock, minutes);
+    WalkTotals walk = {state->total_distance, state->total_minutes, state->clock};
+    StepWalk(km, minutes, &walk);
+    state->total_distance = walk.distance;
+    state->total_minutes = walk.minutes;
+    state->clock = walk.clock;
     const std::string open = ClockText(state->clock);
     ReplaceText(check, kOpen, open);
     PrintLine({" Check opens at ", open});
