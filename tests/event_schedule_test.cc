@@ -213,6 +213,64 @@ TEST(ScheduleWarnings, StoredTimesAndTheStart) {
   EXPECT_FALSE(Computed(kCases[7].xml).has_start);
 }
 
+// Check 1 at 40 minutes and 20 km, check 2 where `grade` finishes at 80 minutes
+// and 40 km, with the totals stored as given: an element each only when not null.
+std::string FinishDocument(const char* grade, const char* time, const char* distance) {
+  std::string finish = std::string("<finish><grade>") + grade + "</grade>";
+  if (time) finish += std::string("<time>") + time + "</time>";
+  if (distance) finish += std::string("<distance>") + distance + "</distance>";
+  return "<event><checks><check><open>8:00</open></check>"
+         "<check><distance>20</distance><average>30</average><open>08:40</open></check>"
+         "<check><distance>20</distance><average>30</average><open>09:20</open>" +
+         finish + "</finish></check></checks></event>";
+}
+
+TEST(ScheduleWarnings, StoredGradeTotals) {
+  const struct {
+    const char* grade;
+    const char* time;
+    const char* distance;
+    bool time_differs, distance_differs;
+  } kCases[] = {
+      {"A", "01:20", "40", false, false},
+      {"A", "1:20", "40", false, false},       // an opening time's form
+      {"A", " 01:20 ", " 40 ", false, false},  // blanks around
+      {"A", "25:20", "40", false, false},      // rolled into the day, as the wizard writes a total
+      {"A", nullptr, nullptr, false, false},   // nothing stored, nothing to differ
+      {"A", "01:21", "40", true, false},
+      {"A", "01:20", "41", false, true},
+      {"Expert, Clubman", "99:99", "777", true, true},
+      {"A", "", "", true, true},
+      {"A", "an hour", "forty", true, true},
+      {"A", "01:20", "040", false, true},     // not as the wizard stores a number
+      {" , ", "99:99", "777", false, false},  // no grade finishes, no totals to compare
+  };
+  for (const auto& c : kCases) {
+    const EventSchedule s = Computed(FinishDocument(c.grade, c.time, c.distance));
+    std::vector<const Warning*> time, distance;
+    for (const Warning& w : s.warnings) {
+      if (w.kind == WarningKind::kFinishTimeStored) time.push_back(&w);
+      if (w.kind == WarningKind::kFinishDistanceStored) distance.push_back(&w);
+    }
+    const std::string what = std::string(c.grade) + " " + (c.time ? c.time : "-") + " " +
+                             (c.distance ? c.distance : "-");
+    ASSERT_EQ(c.time_differs ? 1u : 0u, time.size()) << what;
+    ASSERT_EQ(c.distance_differs ? 1u : 0u, distance.size()) << what;
+    // Both values named: the stored text and the schedule's total, at check 2.
+    if (c.time_differs) {
+      EXPECT_EQ(1, time[0]->check) << what;
+      EXPECT_EQ(Normalized(c.time), time[0]->text) << what;
+      EXPECT_EQ(80, time[0]->a) << what;
+      EXPECT_EQ(Normalized(c.grade), time[0]->other) << what;
+    }
+    if (c.distance_differs) {
+      EXPECT_EQ(1, distance[0]->check) << what;
+      EXPECT_EQ(Normalized(c.distance), distance[0]->text) << what;
+      EXPECT_EQ(40, distance[0]->a) << what;
+    }
+  }
+}
+
 TEST(ScheduleRows, DueAndClosingTimes) {
   EXPECT_EQ("08:07", ClockText(DueClock(8 * 60, 7)));
   EXPECT_EQ("00:05", ClockText(DueClock(23 * 60 + 58, 7)));

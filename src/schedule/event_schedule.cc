@@ -214,6 +214,29 @@ void Add(EventSchedule* schedule, int check, WarningKind kind, const std::string
   schedule->warnings.push_back(w);
 }
 
+// The totals a finish stores, as the wizard stored them when it asked for the
+// grade, against the schedule's: a time read as an opening time is, rolled into
+// the day as the wizard writes it, and a distance read as the schedule reads one.
+void StoredTotalsWarnings(Element finish, int at, const ScheduleCheck& c, EventSchedule* schedule) {
+  const std::string grade = Normalized(ChildValue(finish, kGrade));
+  if (FinishGrades(grade).empty()) return;
+  if (Child(finish, kTime)) {
+    const std::string time = Normalized(ChildValue(finish, kTime));
+    int clock = 0;
+    if (!ReadClock(time.c_str(), &clock) || clock != MinuteOfDay(c.total_minutes)) {
+      Add(schedule, at, WarningKind::kFinishTimeStored, time, c.total_minutes);
+      schedule->warnings.back().other = grade;
+    }
+  }
+  if (Child(finish, kDistance)) {
+    const std::string distance = Normalized(ChildValue(finish, kDistance));
+    if (distance != std::to_string(c.total_distance)) {
+      Add(schedule, at, WarningKind::kFinishDistanceStored, distance, c.total_distance);
+      schedule->warnings.back().other = grade;
+    }
+  }
+}
+
 void CheckWarnings(Element check, const ScheduleLimits& limits, const Index& index,
                    const Walk& before, int stored_clock, bool has_stored, bool is_last,
                    FirstGrades* first_grades, EventSchedule* schedule) {
@@ -270,6 +293,7 @@ void CheckWarnings(Element check, const ScheduleLimits& limits, const Index& ind
   }
   for (Element finish = check->FirstChildElement(kFinish); finish;
        finish = finish->NextSiblingElement(kFinish)) {
+    StoredTotalsWarnings(finish, at, c, schedule);
     for (Element grade = finish->FirstChildElement(kGrade); grade;
          grade = grade->NextSiblingElement(kGrade)) {
       for (const std::string& name : FinishGrades(StoredValue(grade))) {

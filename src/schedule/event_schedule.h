@@ -20,27 +20,31 @@ struct ScheduleLimits {
 
 // What a warning is about. The comment names the fields of Warning it uses.
 enum class WarningKind {
-  kNoStartCheck,         // other: the label of the first check, standing in; "" when none
-  kNoStartTime,          // (the start has no start time)
-  kStartTimeNotClock,    // text: the start time; flag: its hour is read, only the minute kept
-  kDistanceReadAs,       // text: the distance as stored; a: the km read
-  kSpeedReadAs,          // text: the speed as stored; a: the km/h read
-  kNoRideTime,           // a: the km/h read, 0 or below
-  kSpeedAbove,           // a: the km/h read; b: the limit
-  kRideTimeStored,       // text: the ride time as stored; a: minutes used; b: km; c: km/h
-  kTooClose,             // a: the km; b: the limit; other: the check before ("" for the start)
-  kFuelRange,            // a: km without fuel; b: the range; other: where fuel was ("" for
-                         // the start); flag: the stretch to the last check, not to fuel
-  kFuelDumpNotListed,    // text: the fuel dump
-  kFuelNoPosition,       // text: the fuel dump
-  kFuelPositionUnknown,  // text: the position as stored
-  kTtNotListed,          // text: the TT
-  kGradeTwice,           // text: the grade; other: the check it finished at first
-  kNoOpeningTime,        // a: the clock the schedule uses
-  kOpensDiffer,          // a: the stored clock; b: the schedule's clock
-  kOpensBefore,          // a: the clock; b: the clock of the check before; other: its label
-  kFuelDumpUnused,       // text: the fuel dump
-  kTtUnused,             // text: the TT
+  kNoStartCheck,          // other: the label of the first check, standing in; "" when none
+  kNoStartTime,           // (the start has no start time)
+  kStartTimeNotClock,     // text: the start time; flag: its hour is read, only the minute kept
+  kDistanceReadAs,        // text: the distance as stored; a: the km read
+  kSpeedReadAs,           // text: the speed as stored; a: the km/h read
+  kNoRideTime,            // a: the km/h read, 0 or below
+  kSpeedAbove,            // a: the km/h read; b: the limit
+  kRideTimeStored,        // text: the ride time as stored; a: minutes used; b: km; c: km/h
+  kTooClose,              // a: the km; b: the limit; other: the check before ("" for the start)
+  kFuelRange,             // a: km without fuel; b: the range; other: where fuel was ("" for
+                          // the start); flag: the stretch to the last check, not to fuel
+  kFuelDumpNotListed,     // text: the fuel dump
+  kFuelNoPosition,        // text: the fuel dump
+  kFuelPositionUnknown,   // text: the position as stored
+  kTtNotListed,           // text: the TT
+  kGradeTwice,            // text: the grade; other: the check it finished at first
+  kFinishTimeStored,      // text: the total time as stored; a: the schedule's ride minutes;
+                          // other: the grade text
+  kFinishDistanceStored,  // text: the total distance as stored; a: the schedule's km;
+                          // other: the grade text
+  kNoOpeningTime,         // a: the clock the schedule uses
+  kOpensDiffer,           // a: the stored clock; b: the schedule's clock
+  kOpensBefore,           // a: the clock; b: the clock of the check before; other: its label
+  kFuelDumpUnused,        // text: the fuel dump
+  kTtUnused,              // text: the TT
 };
 
 struct Warning {

@@ -60,6 +60,12 @@ std::string WarningText(const EventSchedule& schedule, const Warning& w) {
       return label + ": TT " + w.text + " is not in the list of TTs.";
     case WarningKind::kGradeTwice:
       return "Grade " + w.text + " finishes at " + label + " and already at " + w.other + ".";
+    case WarningKind::kFinishTimeStored:
+      return label + ": the finish of grade " + w.other + " stores the total time " +
+             Quoted(w.text) + ", but the schedule rides " + DurationText(w.a) + " to it.";
+    case WarningKind::kFinishDistanceStored:
+      return label + ": the finish of grade " + w.other + " stores the total distance " +
+             Quoted(w.text) + ", but the schedule has " + N(w.a) + " km to it.";
     case WarningKind::kNoOpeningTime:
       return label + " has no opening time in hh:mm form; the sheet uses " +
              ClockText(static_cast<int>(w.a)) + " from its distance and speed.";

@@ -322,6 +322,9 @@ class PlanWarnings(SheetTest):
         # The sheet's times are the schedule's, not what the document stores.
         ("opening time stored wrong", "opening-time-stored-wrong", {},
          ["Check 3 opens at 07:00 in the document, but at 10:00 by its distance and speed."]),
+        ("grade totals stored wrong", "finish-totals-stored-wrong", {},
+         ["Check 4: the finish of grade A stores the total time “99:99”, but the schedule rides 2:40 to it.",
+          "Check 4: the finish of grade A stores the total distance “777”, but the schedule has 80 km to it."]),
         ("distance below zero", "distance-below-zero", {},
          ["Check 3 is -20 km from Check 2, closer than 5 km.", "Check 3 opens at 08:41, before Check 2 (09:20)."]),
     ]
