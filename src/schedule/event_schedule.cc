@@ -466,3 +466,11 @@ int DueClock(int opens, int row) { return AdvanceClock(opens, row); }
 int ClosingClock(int opens, int last_row, int late) {
   return AdvanceClock(opens, AddSaturated(last_row, late));
 }
+
+std::unordered_map<std::string, std::string> TtDescriptions(const EventSchedule& schedule) {
+  std::unordered_map<std::string, std::string> descriptions;
+  for (const TtEntry& entry : schedule.tts) {
+    for (const std::string& tt : entry.tts) descriptions.emplace(Normalized(tt), entry.location);
+  }
+  return descriptions;
+}

@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -135,5 +136,9 @@ int DueClock(int opens, int row);
 // The clock a check opening at `opens` closes at: `late` minutes after the
 // last row is due.
 int ClosingClock(int opens, int last_row, int late);
+
+// Returns the description of each TT of the event's list by its number as
+// Normalized makes it, the first entry's when one is listed twice.
+std::unordered_map<std::string, std::string> TtDescriptions(const EventSchedule& schedule);
 
 #endif  // RALLYPLAN_SCHEDULE_EVENT_SCHEDULE_H_

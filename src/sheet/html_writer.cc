@@ -2,12 +2,15 @@
 // plain escaping writer.
 #include "sheet/html_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "schedule/day_chart.h"
 #include "schedule/race_day.h"
 #include "schedule/schedule.h"
 #include "sheet/rider_sections.h"
@@ -154,9 +157,9 @@ void Warnings(const EventSchedule& s, const RaceDay* day, Page* page) {
   page->Raw("</ul>\n");
 }
 
-void Columns(const std::vector<const char*>& widths, Page* page) {
+void Columns(const std::vector<std::string>& widths, Page* page) {
   page->Raw("<colgroup>\n");
-  for (const char* width : widths) {
+  for (const std::string& width : widths) {
     page->Open("col", {{"style", width}});
     page->Raw("\n");
   }
@@ -196,7 +199,9 @@ constexpr char kTdNumber[] = "<td class=\"number\">";
 constexpr char kTdTime[] = "<td class=\"time\">";
 constexpr char kTdEnd[] = "</td>\n";
 
-void ScheduleRow(const ScheduleCheck& c, const SheetOptions& options, Page* page) {
+// A check's row; its TTs with their descriptions from the event's list.
+void ScheduleRow(const ScheduleCheck& c, const SheetOptions& options,
+                 const std::unordered_map<std::string, std::string>& tt_descriptions, Page* page) {
   const std::string ride = DurationText(c.total_minutes);
   const std::string total = std::to_string(c.total_distance);
   page->Raw(c.has_finish ? "<tr class=\"finish\">\n" : "<tr>\n");
@@ -214,8 +219,12 @@ void ScheduleRow(const ScheduleCheck& c, const SheetOptions& options, Page* page
   FuelCell(c, page);
   page->Raw(kTd);
   for (size_t k = 0; k < c.tts.size(); ++k) {
-    if (k > 0) page->Raw(", ");
-    page->Text(c.tts[k]);
+    if (k > 0) page->Raw("<br>");
+    page->Between("<strong>", c.tts[k], "</strong>");
+    const auto found = tt_descriptions.find(Normalized(c.tts[k]));
+    if (found != tt_descriptions.end() && HasText(found->second)) {
+      page->Between(" <span class=\"small\">", found->second, "</span>");
+    }
   }
   page->Raw(kTdEnd);
   page->Raw(kTd);
@@ -233,16 +242,94 @@ void ScheduleRow(const ScheduleCheck& c, const SheetOptions& options, Page* page
   page->Raw("</td>\n</tr>\n");
 }
 
+// Returns the characters of a text, or of its longest word when it may wrap.
+size_t Characters(const std::string& text, bool longest_word = false) {
+  size_t characters = 0, word = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) == 0x80) continue;
+    word = longest_word && c == ' ' ? 0 : word + 1;
+    characters = std::max(characters, word);
+  }
+  return characters;
+}
+
+// The schedule's columns sized to what they hold, as widths of the page: a
+// number or time column as wide as its longest value or header word, at the
+// schedule's 8 pt in bold (finishes are bold); the text columns share the rest,
+// each by how much it holds, an empty one no wider than its header.
+std::vector<std::string> ScheduleWidths(
+    const EventSchedule& s, bool rows,
+    const std::unordered_map<std::string, std::string>& tt_descriptions) {
+  constexpr double kPageMm = 190, kCharacterMm = 1.95, kPaddingMm = 1.9;
+  constexpr size_t kWidestNumber = 12, kMostWeight = 40;
+  // No., km, Total km, km/h, Min, Ride, Opens[, Closes]: their longest texts,
+  // the headers' words among them.
+  std::vector<size_t> numbers = {5, 2, 5, 4, 3, 4, 5};
+  if (rows) numbers.push_back(6);
+  // Where, Fuel, TTs, Warnings, Finish: their longest lines, and their headers.
+  std::vector<size_t> texts = {5, 0, 0, 0, 0};
+  const size_t headers[] = {5, 4, 3, 8, 6};
+  for (const ScheduleCheck& c : s.checks) {
+    const size_t values[] = {Characters(c.short_label),
+                             Characters(c.distance_text),
+                             Characters(std::to_string(c.total_distance)),
+                             Characters(c.average_text),
+                             Characters(c.time_text),
+                             Characters(DurationText(c.total_minutes))};
+    for (size_t k = 0; k < sizeof values / sizeof values[0]; ++k) {
+      numbers[k] = std::max(numbers[k], std::min(values[k], kWidestNumber));
+    }
+    texts[0] = std::max({texts[0], Characters(c.location), Characters(c.general)});
+    if (c.fuel_here) texts[1] = std::max({texts[1], Characters(c.fuel) + 12, size_t{14}});
+    for (const std::string& tt : c.tts) {
+      const auto found = tt_descriptions.find(Normalized(tt));
+      texts[2] =
+          std::max(texts[2], Characters(tt) + 1 +
+                                 (found == tt_descriptions.end() ? 0 : Characters(found->second)));
+    }
+    for (const std::string& note : c.notes) texts[3] = std::max(texts[3], Characters(note));
+    if (c.has_finish) texts[4] = std::max(texts[4], Characters(c.grade) + 22);
+  }
+  std::vector<double> mm;
+  double left = kPageMm;
+  for (const size_t characters : numbers) {
+    mm.push_back(static_cast<double>(characters) * kCharacterMm + kPaddingMm);
+    left -= mm.back();
+  }
+  // Each text column has room for its header; the place counts thrice in
+  // sharing the rest, for a place is read at a glance and the rest at leisure.
+  double weights = 0;
+  std::vector<double> weight;
+  for (size_t k = 0; k < texts.size(); ++k) {
+    left -= static_cast<double>(headers[k]) * kCharacterMm + kPaddingMm;
+    weight.push_back(static_cast<double>(std::min(texts[k], kMostWeight)) * (k == 0 ? 3 : 1));
+    weights += weight.back();
+  }
+  for (size_t k = 0; k < texts.size(); ++k) {
+    mm.push_back(static_cast<double>(headers[k]) * kCharacterMm + kPaddingMm +
+                 (left > 0 && weights > 0 ? left * weight[k] / weights : 0));
+  }
+  // In the order of the table: No., Where, then the numbers, then the other texts.
+  const size_t where = numbers.size();
+  std::rotate(mm.begin() + 1, mm.begin() + static_cast<std::ptrdiff_t>(where),
+              mm.begin() + static_cast<std::ptrdiff_t>(where) + 1);
+  double total = 0;
+  for (const double width : mm) total += width;
+  std::vector<std::string> widths;
+  for (const double width : mm) {
+    char text[32];
+    snprintf(text, sizeof text, "width: %.1f%%", width * 100 / total);
+    widths.push_back(text);
+  }
+  return widths;
+}
+
 void Schedule(const EventSchedule& s, const SheetOptions& options, Page* page) {
   const bool rows = WithRows(options);
   page->Line("h2", nullptr, "Schedule");
   page->Raw("<table class=\"checks\">\n");
-  // "km/h" in bold needs a little more than the other short numbers' 5%.
-  std::vector<const char*> widths = {"width: 6%", "width: 13%", "width: 5%", "width: 6%",
-                                     "width: 6%", "width: 5%",  "width: 6%", "width: 7%"};
-  if (rows) widths.push_back("width: 7%");
-  for (const char* w : {"width: 10%", "width: 6%", "width: 11%", "width: 12%"}) widths.push_back(w);
-  Columns(widths, page);
+  const std::unordered_map<std::string, std::string> tt_descriptions = TtDescriptions(s);
+  Columns(ScheduleWidths(s, rows, tt_descriptions), page);
   std::vector<std::pair<const char*, const char*>> names = {
       {"No.", nullptr},   {"Where", nullptr}, {"km", "number"},   {"Total km", "number"},
       {"km/h", "number"}, {"Min", "number"},  {"Ride", "number"}, {"Opens", nullptr}};
@@ -260,12 +347,15 @@ void Schedule(const EventSchedule& s, const SheetOptions& options, Page* page) {
   page->Line("td", "time", ClockText(s.key));
   if (rows) page->Line("td", "time", Closes(options, s.key));
   page->Raw("<td></td>\n<td></td>\n<td></td>\n<td></td>\n</tr>\n");
-  for (const ScheduleCheck& c : s.checks) ScheduleRow(c, options, page);
+  for (const ScheduleCheck& c : s.checks) ScheduleRow(c, options, tt_descriptions, page);
   page->Raw("</tbody>\n</table>\n");
 }
 
 // The plot area inside the picture's 720 by 340 units.
 constexpr double kPlotLeft = 46, kPlotRight = 700, kPlotTop = 16, kPlotBottom = 300;
+// About how wide a character of the chart's bold 9-unit labels is, and the
+// gap between a point and the grade beside it.
+constexpr double kLabelCharacter = 5.6, kLabelGap = 6;
 
 void SvgText(const std::string& text, Attributes attributes, Page* page) {
   page->Open("text", attributes);
@@ -284,9 +374,30 @@ void GridLine(double x1, double y1, double x2, double y2, Page* page) {
   page->Raw("</line>");
 }
 
-// Total distance against the time of day: a point per check, a line per leg.
-void Chart(const EventSchedule& s, Page* page) {
-  double x0 = s.key, x1 = s.key, y0 = 0, y1 = 0;
+// Returns the width a label of the chart takes, in the picture's units.
+double LabelWidth(const std::string& text) {
+  size_t characters = 0;
+  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+  return static_cast<double>(characters) * kLabelCharacter;
+}
+
+// Minutes of the day across, km up: where the schedule's values go in the picture.
+struct ChartScale {
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0, sx = 1, sy = 1;
+  double X(double minutes) const { return kPlotLeft + (minutes - x0) * sx; }
+  double Y(double km) const { return kPlotBottom - (km - y0) * sy; }
+};
+
+// The scale that holds every check, with room around the line so that the
+// first point stays off the axes, and room on the right for the grades that
+// finish there, written to the right of their points.
+ChartScale ScaleFor(const EventSchedule& s) {
+  ChartScale scale;
+  double& x0 = scale.x0;
+  double& x1 = scale.x1;
+  double& y0 = scale.y0;
+  double& y1 = scale.y1;
+  x0 = x1 = s.key;
   for (const ScheduleCheck& c : s.checks) {
     x0 = std::min(x0, static_cast<double>(c.opens_on));
     x1 = std::max(x1, static_cast<double>(c.opens_on));
@@ -295,77 +406,126 @@ void Chart(const EventSchedule& s, Page* page) {
   }
   if (x1 <= x0) x1 = x0 + 60;
   if (y1 <= y0) y1 = y0 + 10;
-  // Room around the line, so that the first point stays off the axes and the last
-  // one's labels off the frame's corner.
   const double x_room = (x1 - x0) * 0.02, y_room = (y1 - y0) * 0.06;
   x0 -= x_room;
   x1 += 2 * x_room;
   y1 += y_room;
-  const double sx = (kPlotRight - kPlotLeft) / (x1 - x0);
-  const double sy = (kPlotBottom - kPlotTop) / (y1 - y0);
-  auto x = [&](double minutes) { return kPlotLeft + (minutes - x0) * sx; };
-  auto y = [&](double km) { return kPlotBottom - (km - y0) * sy; };
+  const double width = kPlotRight - kPlotLeft;
+  // A grade label as wide as half the plot at most makes room; a longer one is cut.
+  double reach = x1;
+  for (const ScheduleCheck& c : s.checks) {
+    if (!HasText(c.grade)) continue;
+    const double label = std::min(LabelWidth(c.grade) + kLabelGap + 4, width / 2);
+    reach = std::max(reach, x0 + (static_cast<double>(c.opens_on) - x0) * width / (width - label));
+  }
+  x1 = reach;
+  scale.sx = width / (x1 - x0);
+  scale.sy = (kPlotBottom - kPlotTop) / (y1 - y0);
+  return scale;
+}
 
-  // The heading, the picture and its caption are kept on one page.
-  page->Raw("<div class=\"chart\">\n");
-  page->Line("h2", nullptr, "Schedule chart");
-  page->Raw(
-      "<svg class=\"chart\" viewBox=\"0 0 720 340\" role=\"img\">"
-      "<title>Total distance against time of day</title>\n"
-      "<rect x=\"46\" y=\"16\" width=\"654\" height=\"284\" fill=\"none\" stroke=\"#000\" "
-      "stroke-width=\"1\"></rect>");
-  const double hour_step = std::ceil((x1 - x0) / 60 / 12);
-  for (double hour = std::ceil(x0 / 60); hour * 60 <= x1; hour += hour_step) {
-    GridLine(x(hour * 60), kPlotTop, x(hour * 60), kPlotBottom, page);
-    SvgText(ClockText(MinuteOfDay(static_cast<long long>(hour) * 60)),
-            {{"x", Coordinate(x(hour * 60))}, {"y", "314"}, {"text-anchor", "middle"}}, page);
+// The time of day under the plot: the start and the finish in bold, each hour
+// between as a grid line, labelled where its label keeps clear of theirs.
+void TimeAxis(const EventSchedule& s, const ChartScale& scale, Page* page) {
+  const std::vector<TimeMark> marks = ChartTimeMarks(s);
+  std::vector<double> ends;  // where the start's and the finish's labels stand
+  for (const TimeMark& mark : marks) {
+    if (mark.kind != TimeMarkKind::kHour)
+      ends.push_back(scale.X(static_cast<double>(mark.minutes)));
   }
-  const double km_step = std::ceil((y1 - y0) / 8 / 10) * 10;
-  for (double km = std::ceil(y0 / 10) * 10; km <= y1; km += km_step) {
-    GridLine(kPlotLeft, y(km), kPlotRight, y(km), page);
-    SvgText(Coordinate(km), {{"x", "42"}, {"y", Coordinate(y(km) + 3)}, {"text-anchor", "end"}},
-            page);
+  // Two labels of "hh:mm" centred closer than this would touch.
+  constexpr double kLabelSpace = 34;
+  for (const TimeMark& mark : marks) {
+    const double x = scale.X(static_cast<double>(mark.minutes));
+    const std::string text = ClockText(MinuteOfDay(mark.minutes));
+    if (mark.kind != TimeMarkKind::kHour) {
+      page->Open("line", {{"x1", Coordinate(x)},
+                          {"y1", Coordinate(kPlotTop)},
+                          {"x2", Coordinate(x)},
+                          {"y2", Coordinate(kPlotBottom + 4)},
+                          {"stroke", "#000"},
+                          {"stroke-width", "0.6"}});
+      page->Raw("</line>");
+      SvgText(text,
+              {{"class", mark.kind == TimeMarkKind::kStart ? "start-time" : "finish-time"},
+               {"x", Coordinate(x)},
+               {"y", "314"},
+               {"text-anchor", "middle"},
+               {"font-weight", "bold"}},
+              page);
+      continue;
+    }
+    GridLine(x, kPlotTop, x, kPlotBottom, page);
+    bool clear = true;
+    for (const double end : ends) clear = clear && std::fabs(x - end) >= kLabelSpace;
+    if (clear) {
+      SvgText(text,
+              {{"class", "hour"}, {"x", Coordinate(x)}, {"y", "314"}, {"text-anchor", "middle"}},
+              page);
+    }
   }
-  SvgText("time of day", {{"x", "700"}, {"y", "336"}, {"text-anchor", "end"}}, page);
-  SvgText("km", {{"x", "4"}, {"y", "10"}}, page);
-  page->Open("circle", {{"cx", Coordinate(x(s.key))},
-                        {"cy", Coordinate(y(0))},
+}
+
+// The km up the left side, a grid line at every step.
+void DistanceAxis(const ChartScale& scale, Page* page) {
+  const double km_step = std::ceil((scale.y1 - scale.y0) / 8 / 10) * 10;
+  for (double km = std::ceil(scale.y0 / 10) * 10; km <= scale.y1; km += km_step) {
+    GridLine(kPlotLeft, scale.Y(km), kPlotRight, scale.Y(km), page);
+    SvgText(Coordinate(km),
+            {{"x", "42"}, {"y", Coordinate(scale.Y(km) + 3)}, {"text-anchor", "end"}}, page);
+  }
+}
+
+// A leg from (ax, ay) to (bx, by), thousands of them: written piece by piece.
+void Leg(double ax, double ay, double bx, double by, std::string* out) {
+  *out += "<line x1=\"";
+  AppendCoordinate(ax, out);
+  *out += "\" y1=\"";
+  AppendCoordinate(ay, out);
+  *out += "\" x2=\"";
+  AppendCoordinate(bx, out);
+  *out += "\" y2=\"";
+  AppendCoordinate(by, out);
+  *out += "\" stroke=\"#000\" stroke-width=\"1\"></line>";
+}
+
+// A grade finish: a black square, the grades below and right of it, where
+// neither leg runs (the route climbs to the right).
+void FinishPoint(const ScheduleCheck& c, double bx, double by, Page* page) {
+  page->Open("rect", {{"class", "finish"},
+                      {"x", Coordinate(bx - 3.5)},
+                      {"y", Coordinate(by - 3.5)},
+                      {"width", "7"},
+                      {"height", "7"},
+                      {"fill", "#000"}});
+  page->Raw("</rect>");
+  SvgText(c.grade,
+          {{"class", "grade"},
+           {"x", Coordinate(bx + kLabelGap)},
+           {"y", Coordinate(by + 13)},
+           {"font-weight", "bold"}},
+          page);
+}
+
+// The route: a leg per check, a point at each, the checks labelled above and
+// left of their points (one in so many when there are hundreds), every finish.
+void RouteLine(const EventSchedule& s, const ChartScale& scale, Page* page) {
+  page->Open("circle", {{"cx", Coordinate(scale.X(s.key))},
+                        {"cy", Coordinate(scale.Y(0))},
                         {"r", "3"},
                         {"fill", "#fff"},
                         {"stroke", "#000"}});
   page->Raw("</circle>");
   const size_t label_every = (s.checks.size() + 39) / 40;
-  double ax = x(s.key), ay = y(0);
+  double ax = scale.X(s.key), ay = scale.Y(0);
   std::string& out = page->out;
   for (size_t k = 0; k < s.checks.size(); ++k) {
     const ScheduleCheck& c = s.checks[k];
-    const double bx = x(static_cast<double>(c.opens_on)), by = y(c.total_distance);
-    // A leg and a point per check, thousands of them: written piece by piece.
-    out += "<line x1=\"";
-    AppendCoordinate(ax, &out);
-    out += "\" y1=\"";
-    AppendCoordinate(ay, &out);
-    out += "\" x2=\"";
-    AppendCoordinate(bx, &out);
-    out += "\" y2=\"";
-    AppendCoordinate(by, &out);
-    out += "\" stroke=\"#000\" stroke-width=\"1\"></line>";
+    const double bx = scale.X(static_cast<double>(c.opens_on)), by = scale.Y(c.total_distance);
+    Leg(ax, ay, bx, by, &out);
     const bool finish = HasText(c.grade);
     if (finish) {
-      page->Open("rect", {{"class", "finish"},
-                          {"x", Coordinate(bx - 3.5)},
-                          {"y", Coordinate(by - 3.5)},
-                          {"width", "7"},
-                          {"height", "7"},
-                          {"fill", "#000"}});
-      page->Raw("</rect>");
-      SvgText(c.grade,
-              {{"class", "grade"},
-               {"x", Coordinate(bx - 5)},
-               {"y", Coordinate(by + 13)},
-               {"text-anchor", "end"},
-               {"font-weight", "bold"}},
-              page);
+      FinishPoint(c, bx, by, page);
     } else {
       out += "<circle cx=\"";
       AppendCoordinate(bx, &out);
@@ -384,10 +544,29 @@ void Chart(const EventSchedule& s, Page* page) {
     ax = bx;
     ay = by;
   }
+}
+
+// Total distance against the time of day: a point per check, a line per leg.
+void Chart(const EventSchedule& s, Page* page) {
+  const ChartScale scale = ScaleFor(s);
+  // The heading, the picture and its caption are kept on one page.
+  page->Raw("<div class=\"chart\">\n");
+  page->Line("h2", nullptr, "Schedule chart");
+  page->Raw(
+      "<svg class=\"chart\" viewBox=\"0 0 720 340\" role=\"img\">"
+      "<title>Total distance against time of day</title>\n"
+      "<rect x=\"46\" y=\"16\" width=\"654\" height=\"284\" fill=\"none\" stroke=\"#000\" "
+      "stroke-width=\"1\"></rect>");
+  TimeAxis(s, scale, page);
+  DistanceAxis(scale, page);
+  SvgText("time of day", {{"x", "700"}, {"y", "336"}, {"text-anchor", "end"}}, page);
+  SvgText("km", {{"x", "4"}, {"y", "10"}}, page);
+  RouteLine(s, scale, page);
   page->Raw("</svg>\n");
   page->Line("p", "small",
              "Each point is a check, labelled with its number; the slope of each leg is its speed. "
-             "Black squares are grade finishes, with the grade beside them.");
+             "Black squares are grade finishes, with the grades beside them. The start and the "
+             "last check's opening are in bold under the line.");
   page->Raw("</div>\n");
 }
 

@@ -199,6 +199,49 @@ class Sheet(SheetTest):
                 for x, y in points:
                     self.assertTrue(46 + 4 <= x <= 700 - 8 and 16 + 8 <= y <= 300, (x, y))
 
+    def test_chart_time_axis_from_start_to_finish(self):
+        # Start 10:30, legs of 36, 40 and 30 minutes: the finish at 12:16, the hours between.
+        for start, checks, labels in [
+                ("10:30", [{"distance": "18"}, {"distance": "22", "average": "33"}, {"distance": "15"}],
+                 [("start-time", "10:30"), ("hour", "11:00"), ("hour", "12:00"), ("finish-time", "12:16")]),
+                # An hour label 2 minutes from the finish's would touch it: its grid line only.
+                ("8:00", [{"distance": "31", "average": "30"}],
+                 [("start-time", "08:00"), ("finish-time", "09:02")]),
+                ("23:30", [{"distance": "60", "average": "40"}],
+                 [("start-time", "23:30"), ("hour", "00:00"), ("finish-time", "01:00")])]:
+            with self.subTest(start=start):
+                self.make(plan(checks, start=start))
+                svg = self.read("plan.html").decode().split('<svg class="chart"')[1].split("</svg>")[0]
+                shown = re.findall(r'<text class="(start-time|hour|finish-time)"[^>]*>([^<]*)</text>', svg)
+                self.assertEqual(labels, shown)
+
+    def test_chart_grade_labels_clear_of_the_line(self):
+        # Grades at a gentle leg, a steep one, a flat one and the last point, long and short.
+        checks = [{"grade": "Expert, Clubman"}, {"distance": "60", "average": "60", "grade": "B"}, {},
+                  {"distance": "0", "grade": "Veteran"}, {"distance": "5", "average": "5"},
+                  {"grade": "Sportsman and Juniors"}]
+        self.make(plan(checks))
+        svg = self.read("plan.html").decode().split('<svg class="chart"')[1].split("</svg>")[0]
+        legs = [tuple(map(float, found)) for found in re.findall(
+            r'<line x1="([-\d.]+)" y1="([-\d.]+)" x2="([-\d.]+)" y2="([-\d.]+)" stroke="#000" stroke-width="1">', svg)]
+        self.assertEqual(len(checks), len(legs))
+        labels = re.findall(r'<text class="grade" x="([-\d.]+)" y="([-\d.]+)"[^>]*>([^<]*)</text>', svg)
+        self.assertEqual(4, len(labels))
+
+        def crosses(leg, box):
+            # A leg meets the box when any of a hundred points along it lies inside.
+            x1, y1, x2, y2 = leg
+            left, top, right, bottom = box
+            return any(left <= x1 + (x2 - x1) * t / 100 <= right and top <= y1 + (y2 - y1) * t / 100 <= bottom
+                       for t in range(101))
+
+        for x, y, text in labels:
+            # A 9-unit font: the text stands on its baseline, about 5.6 units a character.
+            box = (float(x) - 1, float(y) - 9, float(x) + 5.6 * len(text), float(y) + 2)
+            self.assertLessEqual(box[2], 700, text)
+            for leg in legs:
+                self.assertFalse(crosses(leg, box), (text, leg))
+
     def test_sample_every_value_in_its_place(self):
         self.write("rallyplan.xml", SAMPLE)
         result = self.sheet("rallyplan.xml")
@@ -216,7 +259,8 @@ class Sheet(SheetTest):
                           "Warnings", "Finish"], header)
         self.assertEqual(["Start", "Clubhouse", "", "0", "", "", "0:00", "08:30", "", "", "", ""], start)
         self.assertEqual(["1", "Quarry gate | Forest tracks", "20", "20", "30", "40", "0:40", "09:10",
-                          "1 (after) | 20 km since the start", "1", "", "Juniors finish: ride 0:40, 20 km"], row)
+                          "1 (after) | 20 km since the start", "1 Loop behind the quarry", "",
+                          "Juniors finish: ride 0:40, 20 km"], row)
         self.assertEqual([["Grade", "Finishes at", "Where", "km", "Ride"],
                           ["Juniors", "Check 1", "Quarry gate", "20", "0:40"]], sheet.tables["grades"])
         self.assertEqual(["1"], sheet.items["point"])
@@ -244,7 +288,10 @@ class Sheet(SheetTest):
             ride = "%d:%02d" % divmod(minute - 465, 60)
             self.assertEqual([str(i), "Point %d" % i + (" | Rocky" if i % 2 else ""), str(km), str(so_far),
                               str(speed), str(km * 60 // speed), ride, "%02d:%02d" % divmod(minute, 60)], row[:8])
-            self.assertEqual("%d, %da" % (i, i) if i % 3 == 0 else "", row[9])
+            # Each TT beside its description in the list, when the list holds it.
+            described = {"3": "Quarry", "3a": "Quarry", "6": "Woods"}
+            tts = ["%d" % i, "%da" % i] if i % 3 == 0 else []
+            self.assertEqual(" | ".join((tt + " " + described[tt]) if tt in described else tt for tt in tts), row[9])
             self.assertEqual("Drop at %d | Cattle" % i if i % 5 == 0 else "", row[10])
             grade = {6: "B", 12: "A"}.get(i)
             self.assertEqual("%s finish: ride %s, %d km" % (grade, ride, so_far) if grade else "", row[11])
