@@ -24,9 +24,10 @@ constexpr char kUsage[] =
     "time and place (an empty start time saves and ends the run at once); then\n"
     "check after check its distance, average speed or ride time, place, fuel\n"
     "(after a fuel dump's number, whether it is before or after the check),\n"
-    "terrain, TTs, warnings and the grade that finishes there; last the list of\n"
-    "fuel dumps and the list of TTs. Every question shows the stored value: Enter\n"
-    "keeps it, editing changes it, erasing it removes it.\n"
+    "terrain, TTs, warnings and the grades that finish there (several in one\n"
+    "answer with commas: Expert, Clubman); last the list of fuel dumps and the\n"
+    "list of TTs. Every question shows the stored value: Enter keeps it, editing\n"
+    "changes it, erasing it removes it.\n"
     "\n"
     "An empty answer ends a list, and an empty distance ends the walk of checks.\n"
 #ifdef _WIN32
