@@ -93,6 +93,24 @@ TEST_F(FilesTest, CopyToNewFileOfAMissingFileMakesNothing) {
   EXPECT_FALSE(fs::exists(Path("copy.xml")));
 }
 
+TEST_F(FilesTest, RemoveFileTakesANameInAnyLanguage) {
+  // Made and looked at through the platform's own calls, which take UTF-8.
+  for (const std::string entry :
+       {"plan.xml.recovered", "M\xC3\xBCller.xml.recovered",
+        "T\xC5\x99"
+        "ebo\xC5\x88.xml.recovered",
+        "\xD0\xA2\xD1\x80\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0.xml.recovered"}) {
+    const std::string name = folder_.string() + "/" + entry;
+    bool taken = false;
+    std::string err;
+    ASSERT_TRUE(WriteNewFile(name, kBytes, &taken, &err)) << err;
+    EXPECT_TRUE(RemoveFile(name)) << entry;
+    EXPECT_FALSE(FileExists(name)) << entry;
+    EXPECT_FALSE(RemoveFile(name)) << "nothing left to remove: " << entry;
+  }
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
 TEST_F(FilesTest, LeftoversOfThisDocumentOnlyAreRemoved) {
   // A long name too, whose temporaries carry a shortened name.
   const std::string kDocuments[] = {

@@ -485,6 +485,8 @@ bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken
   return WriteNewFile(copy, bytes, taken, err);
 }
 
+bool RemoveFile(const std::string& name) { return unlink(name.c_str()) == 0; }
+
 bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewhere,
                   std::string* err) {
   *held_elsewhere = false;

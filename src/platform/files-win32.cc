@@ -531,6 +531,11 @@ bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken
   return WriteNewFile(copy, bytes, taken, err);
 }
 
+bool RemoveFile(const std::string& name) {
+  const std::wstring path = SystemPath(name);
+  return !path.empty() && DeleteFileW(path.c_str());
+}
+
 bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewhere,
                   std::string* err) {
   *held_elsewhere = false;

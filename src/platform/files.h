@@ -83,6 +83,10 @@ bool WriteNewFile(const std::string& name, const std::string& bytes, bool* taken
 // `copy` exists, or with the reason in *err.
 bool CopyToNewFile(const std::string& name, const std::string& copy, bool* taken, std::string* err);
 
+// Removes the file `name` (a link itself, not what it leads to). Returns false
+// when it could not be removed.
+bool RemoveFile(const std::string& name);
+
 // One run's hold on one document, which the system lets go of when the process
 // ends, however it ends.
 struct DocumentLock {

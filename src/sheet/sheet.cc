@@ -209,10 +209,10 @@ int RunSheet(int argc, char** argv) {
   std::string err;
   switch (ParseSheetArguments(argc, argv, &options, &err)) {
     case SheetCommand::kHelp:
-      printf("%s%s", kUsage, kHelp);
+      WriteText(stdout, std::string(kUsage) + kHelp);
       return 0;
     case SheetCommand::kVersion:
-      printf("%s %s\n", kProgram, kVersion);
+      WriteText(stdout, std::string(kProgram) + " " + kVersion + "\n");
       return 0;
     case SheetCommand::kUsageError:
       WriteText(stderr, UsageErrorText(kProgram, VisibleText(err)));

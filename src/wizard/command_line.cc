@@ -166,11 +166,11 @@ bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* repla
   for (const GivenOption& given : parsed.options) {
     switch (given.spec->id) {
       case kHelpOption:
-        fputs(kUsage, stdout);
+        WriteText(stdout, kUsage);
         *status = 0;
         return false;
       case kVersionOption:
-        printf("rallyplan %s\n", kVersion);
+        WriteText(stdout, std::string("rallyplan ") + kVersion + "\n");
         *status = 0;
         return false;
       case kNoView:

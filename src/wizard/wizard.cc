@@ -85,7 +85,7 @@ bool KeepAnswersOfFailedSave(const TiXmlDocument& document, bool byte_order_mark
     if (again.empty() || (again[0] != 'y' && again[0] != 'Y')) break;
     std::string failure;
     if (SaveEventDocument(document, byte_order_mark, &failure)) {
-      if (!kept.empty() && std::remove(kept.c_str()) == 0) {
+      if (!kept.empty() && RemoveFile(kept)) {
         PrintLine({kNoLongerNeeded, kept, kRemoved});
       }
       return true;

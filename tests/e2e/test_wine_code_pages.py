@@ -56,12 +56,21 @@ class CodePages(RallyplanTest):
 
     def test_the_programs_messages_name_files_readably_in_every_code_page(self):
         cyrillic = "\u0422\u0440\u0430\u0441\u0441\u0430-\u0160umava"  # no blank: cmd /c keeps no quotes whole
+        czech = "T\u0159ebo\u0148.xml"
         self.write(cyrillic + ".xml", DOCUMENT)
+        self.write(czech, DOCUMENT)
         os.mkdir(self.path(cyrillic))
-        # rallyplan-sheet's report, and rallyplan's refusal of a folder in place of a document.
+        # rallyplan-sheet's report, and rallyplan's refusal of a folder in place of a document;
+        # the refusals of a command line, quoting a name and a value typed in another script.
         runs = [(SHEET, cyrillic + ".xml", "Route sheet written to '%s.html'." % cyrillic),
                 (COMMAND, cyrillic, "Could not edit '%s': it is not a regular file; nothing was asked or written."
-                 % cyrillic)]
+                 % cyrillic),
+                (COMMAND, "--check 9 " + czech, "rallyplan: --check 9: '%s' has no checks after the start" % czech),
+                (COMMAND, "--insert \uff12 " + czech, "rallyplan: --insert '\uff12': not a check number"),
+                (SHEET, "--riders M\u00fcller.csv " + czech,
+                 "rallyplan-sheet: cannot read the roster 'M\u00fcller.csv': no such file"),
+                (SHEET, "--rows \uff12 " + czech, "rallyplan-sheet: --rows takes a whole number from 0 to 500, "
+                 "not '\uff12'")]
         for code_page in (437, 850, 1252, 65001):
             for program, name, message in runs:
                 with self.subTest(code_page=code_page, message=message):

@@ -6,7 +6,7 @@ import select
 import shlex
 import subprocess
 
-from harness import ON_WINE, RallyplanTest, stored_plan, unittest
+from harness import ON_WINE, RallyplanTest, Terminal, stored_plan, unittest
 from test_riders import ROSTER, roster_bytes
 
 SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET", ""))
@@ -99,6 +99,40 @@ class HeldOpen(RallyplanTest):
                 self.assertEqual(message, refused.stderr.decode().strip())
                 self.assertFalse(os.path.exists(self.path("ev.html")))
                 held.release()
+
+
+def on_screen(text):
+    """`text` as the screen model holds it: one character a byte of its UTF-8."""
+    return text.encode().decode("latin-1")
+
+
+@unittest.skipUnless(ON_WINE, "needs the Windows build under Wine")
+class RetriedSave(RallyplanTest):
+    QUESTION = "Try to save again [y/n]?    :> y"
+
+    def test_a_retry_that_saves_removes_the_recovery_file_of_any_name(self):
+        # Names the ANSI code page holds (1252 has the u umlaut) and does not; both
+        # were passed to the narrow call as their UTF-8 bytes, which name no file.
+        for name in ("M\u00fcller.xml", "T\u0159ebo\u0148.xml", "plan.xml"):
+            with self.subTest(name):
+                self.write(name, STORED)
+                held = HeldFile(self, name, "read")
+                term = Terminal(self, name, raw=True)
+                term.expect("Event Date?", timeout=60)
+                term.send("\x1a\r")  # Ctrl-Z Enter: input ends, everything kept, the save tried
+                term.expect(self.QUESTION, timeout=60)
+                kept = name + ".recovered"
+                self.assertIn(b"<title>Old plan</title>", self.read(kept))
+                held.release()
+                term.send("\r")
+                self.assertEqual(0, term.finish(timeout=60))
+                self.assertIn(on_screen(" Saved; '%s' is no longer needed and was removed." % kept),
+                              "".join(term.screen()))
+                self.assertFalse(os.path.exists(self.path(kept)))
+                # So the next run names no failed save.
+                again = self.run_rallyplan("", "--no-view", name)
+                self.assertEqual(0, again.returncode, again.stderr)
+                self.assertNotIn("An earlier run could not save", again.stdout.decode())
 
 
 if __name__ == "__main__":
