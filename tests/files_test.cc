@@ -13,6 +13,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -61,6 +63,33 @@ TEST_F(FilesTest, ReadWholeFileReadsNoMoreThanItsBound) {
   std::string bytes;
   EXPECT_FALSE(ReadWholeFile("/proc/self/status", &bytes, 10));
   EXPECT_EQ(11u, bytes.size());
+#endif
+}
+
+TEST_F(FilesTest, AppendToFileAddsTheBytesOrNothing) {
+  Write("a.csv", "check,number,time\n");
+  std::string err;
+  ASSERT_TRUE(AppendToFile(Path("a.csv"), "1,7,10:31\n", &err)) << err;
+  ASSERT_TRUE(AppendToFile(Path("a.csv"), "1,8,\n", &err)) << err;
+  EXPECT_EQ("check,number,time\n1,7,10:31\n1,8,\n", Read("a.csv"));
+  // A file that is not there is not made.
+  EXPECT_FALSE(AppendToFile(Path("none.csv"), "1,7,10:31\n", &err));
+  EXPECT_FALSE(fs::exists(Path("none.csv")));
+#ifndef _WIN32
+  // A disk that takes only part of the bytes (here a limit on the file's size):
+  // the part written is taken back, never a line cut short.
+  struct rlimit before;
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &before));
+  const struct rlimit limit = {Read("a.csv").size() + 4, before.rlim_max};
+  signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
+  err.clear();
+  const bool appended = AppendToFile(Path("a.csv"), "1,9,10:40\n", &err);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(appended);
+  EXPECT_FALSE(err.empty());
+  EXPECT_EQ("check,number,time\n1,7,10:31\n1,8,\n", Read("a.csv"));
 #endif
 }
 

@@ -151,20 +151,43 @@ TEST(RecordsFile, RefusesWhatCannotBeReadWithItsLine) {
   }
 }
 
-TEST(RecordsFile, LoadsAndSavesTheFile) {
+std::string FileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(RecordsFile, SavesAddedRecordsByAnAppendAndAChangeByAReplacement) {
   const std::string name = testing::TempDir() + "records_file_test.csv";
   std::remove(name.c_str());
   RecordsFile file;
-  bool exists = true;
   std::string err;
-  ASSERT_TRUE(LoadRecordsFile(name, &file, &exists, &err)) << err;
-  EXPECT_FALSE(exists);
+  ASSERT_TRUE(LoadRecordsFile(name, &file, &err)) << err;
+  EXPECT_FALSE(file.exists);
   AddRecord(&file, "1", "7", "10:31");
-  ASSERT_TRUE(SaveRecordsFile(file, &err)) << err;
+  ASSERT_TRUE(SaveRecordsFile(&file, &err)) << err;
+  EXPECT_EQ("check,number,time\n1,7,10:31\n", FileBytes(name));
+  // Bytes added at the end, then a time changed before them.
+  AddRecord(&file, "1", "8", "");
+  ASSERT_TRUE(SaveRecordsFile(&file, &err)) << err;
+  EXPECT_EQ("check,number,time\n1,7,10:31\n1,8,\n", FileBytes(name));
+  SetRecordTime(&file, 0, "10:35");
+  AddRecord(&file, "1", "9", "10:40");
+  ASSERT_TRUE(SaveRecordsFile(&file, &err)) << err;
+  const std::string expected = "check,number,time\n1,7,10:35\n1,8,\n1,9,10:40\n";
+  EXPECT_EQ(expected, FileBytes(name));
   RecordsFile again;
-  ASSERT_TRUE(LoadRecordsFile(name, &again, &exists, &err)) << err;
-  EXPECT_TRUE(exists);
-  EXPECT_EQ("check,number,time\n1,7,10:31\n", RecordsFileBytes(again));
+  ASSERT_TRUE(LoadRecordsFile(name, &again, &err)) << err;
+  EXPECT_TRUE(again.exists);
+  EXPECT_EQ(expected, again.saved);
+  EXPECT_EQ(expected, RecordsFileBytes(again));
+  // A last line without its line end gets one before the record appended.
+  std::ofstream(name, std::ios::app | std::ios::binary) << "1,10,10:41";
+  ASSERT_TRUE(LoadRecordsFile(name, &again, &err)) << err;
+  AddRecord(&again, "1", "11", "10:42");
+  ASSERT_TRUE(SaveRecordsFile(&again, &err)) << err;
+  EXPECT_EQ(expected + "1,10,10:41\n1,11,10:42\n", FileBytes(name));
   std::remove(name.c_str());
 }
 

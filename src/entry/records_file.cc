@@ -274,19 +274,20 @@ bool ParseRecordsFile(const std::string& bytes, const std::string& name, Records
   return true;
 }
 
-bool LoadRecordsFile(const std::string& name, RecordsFile* file, bool* exists, std::string* err) {
-  *exists = FileExists(name);
-  std::string bytes, why;
-  if (!*exists) {
+bool LoadRecordsFile(const std::string& name, RecordsFile* file, std::string* err) {
+  file->exists = FileExists(name);
+  file->saved.clear();
+  if (!file->exists) {
     BeginNew(file);
     file->name = name;
     return true;
   }
-  if (!ReadWholeFile(name, &bytes, kLargestFileRead, &why)) {
+  std::string why;
+  if (!ReadWholeFile(name, &file->saved, kLargestFileRead, &why)) {
     *err = "cannot read '" + name + "': " + NotReadableText(why);
     return false;
   }
-  return ParseRecordsFile(bytes, name, file, err);
+  return ParseRecordsFile(file->saved, name, file, err);
 }
 
 void SetRecordTime(RecordsFile* file, size_t index, const std::string& time) {
@@ -348,6 +349,17 @@ std::string RecordsFileBytes(const RecordsFile& file) {
   return bytes;
 }
 
-bool SaveRecordsFile(const RecordsFile& file, std::string* err) {
-  return ReplaceFileContents(file.name, RecordsFileBytes(file), err);
+bool SaveRecordsFile(RecordsFile* file, std::string* err) {
+  std::string bytes = RecordsFileBytes(*file);
+  // An answer for a rider with no record yet only adds bytes at the end: one
+  // synced write, where a replacement syncs the file, renames it and syncs its
+  // folder, three times as long on a disk.
+  const bool appended = file->exists && bytes.size() > file->saved.size() &&
+                        bytes.compare(0, file->saved.size(), file->saved) == 0;
+  const bool ok = appended ? AppendToFile(file->name, bytes.substr(file->saved.size()), err)
+                           : ReplaceFileContents(file->name, bytes, err);
+  if (!ok) return false;
+  file->exists = true;
+  file->saved.swap(bytes);
+  return true;
 }

@@ -30,6 +30,8 @@ struct RecordsFile {
   size_t columns = 3;           // in the header
   size_t check_column = 0, number_column = 1, time_column = 2;
   std::vector<RecordLine> lines;
+  bool exists = false;  // on disk, holding `saved`
+  std::string saved;    // the bytes on disk, as read or last saved
 };
 
 // Reads the bytes of an arrivals file as the results program reads them (UTF-8,
@@ -41,10 +43,10 @@ struct RecordsFile {
 bool ParseRecordsFile(const std::string& bytes, const std::string& name, RecordsFile* file,
                       std::string* err);
 
-// ParseRecordsFile over the file `name`; a file that is not there gives an
-// empty one, *exists false. Returns false with the reason in *err, also when the
-// file is there but cannot be read.
-bool LoadRecordsFile(const std::string& name, RecordsFile* file, bool* exists, std::string* err);
+// ParseRecordsFile over the file `name`, its bytes in file->saved; a file that
+// is not there gives an empty one, file->exists false. Returns false with the
+// reason in *err, also when the file is there but cannot be read.
+bool LoadRecordsFile(const std::string& name, RecordsFile* file, std::string* err);
 
 // Makes `time` the time of the record lines[index], in place of the bytes of its
 // time field (added, with the separators before it, when the record is short).
@@ -58,9 +60,10 @@ size_t AddRecord(RecordsFile* file, const std::string& check, const std::string&
 // Returns the bytes of the file: head and every line, as read or as set.
 std::string RecordsFileBytes(const RecordsFile& file);
 
-// Writes the file over file.name as the document is saved: a temporary file
-// beside it, synced, renamed over it, keeping its permissions. Returns false
+// Puts the file's bytes on disk: records added at the end by an append that is
+// flushed to disk, anything else as the document is saved (a temporary file
+// beside it, synced, renamed over it, keeping its permissions). Returns false
 // with the reason in *err, the file on disk left as it was.
-bool SaveRecordsFile(const RecordsFile& file, std::string* err);
+bool SaveRecordsFile(RecordsFile* file, std::string* err);
 
 #endif  // RALLYPLAN_ENTRY_RECORDS_FILE_H_

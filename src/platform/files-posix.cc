@@ -579,3 +579,32 @@ int RemoveLeftoverTemporaries(const std::string& name) {
   closedir(folder);
   return removed;
 }
+
+bool AppendToFile(const std::string& name, const std::string& bytes, std::string* err) {
+  std::string target;
+  if (!ResolveLinks(name, &target, err)) return false;
+  const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *err = Reason();
+    return false;
+  }
+  struct stat st;
+  bool ok = true;
+  if (fstat(fd, &st) != 0) {
+    ok = false;
+    *err = Reason();
+  } else if (!S_ISREG(st.st_mode)) {
+    ok = false;
+    *err = "it is not a regular file";
+  } else if (!WriteAll(fd, bytes) || fdatasync(fd) != 0) {
+    ok = false;
+    *err = Reason();
+    // Never a part of the bytes left behind: the file as it was.
+    if (ftruncate(fd, st.st_size) == 0) fdatasync(fd);
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    *err = Reason();
+  }
+  return ok;
+}

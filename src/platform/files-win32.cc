@@ -621,3 +621,28 @@ int RemoveLeftoverTemporaries(const std::string& name) {
   FindClose(search);
   return removed;
 }
+
+bool AppendToFile(const std::string& name, const std::string& bytes, std::string* err) {
+  const std::wstring path = SystemPath(name);
+  HANDLE file = path.empty() ? INVALID_HANDLE_VALUE
+                             : CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    *err = Reason();
+    return false;
+  }
+  LARGE_INTEGER size = {}, end = {};
+  bool ok = GetFileSizeEx(file, &size) && SetFilePointerEx(file, end, nullptr, FILE_END);
+  if (ok && !(WriteAll(file, bytes) && FlushFileBuffers(file))) {
+    ok = false;
+    *err = Reason();
+    // Never a part of the bytes left behind: the file as it was.
+    if (SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file)) {
+      FlushFileBuffers(file);
+    }
+  } else if (!ok) {
+    *err = Reason();
+  }
+  CloseHandle(file);
+  return ok;
+}

@@ -58,6 +58,11 @@ bool CheckCanSave(const std::string& name, std::string* err);
 // *err, leaving the old file as it was.
 bool ReplaceFileContents(const std::string& name, const std::string& bytes, std::string* err);
 
+// Appends `bytes` to the regular file `name` (to the file its links lead to),
+// flushed to disk. Returns false with the reason in *err, the file cut back to
+// what it held, when the bytes could not all be written.
+bool AppendToFile(const std::string& name, const std::string& bytes, std::string* err);
+
 // Writes `bytes` to an output the user named: "-" is standard output, a file
 // this process has open (/dev/stdout) is written where it stands, a FIFO or
 // device as it is; only a regular file, or none yet, is replaced as
