@@ -1,6 +1,33 @@
 // The command lines of the programs, read as GNU programs read theirs: options
 // anywhere before "--", long ones with "=VALUE" or the value as the next
 // argument, short ones alone, grouped or with the value joined on.
+//
+// A program lists its options in a table, parses, then acts on the options in
+// their order and on the fault last, in its own words where it has them:
+//
+//   enum { kCsv, kOutput, kHelp };
+//   constexpr OptionSpec kOptions[] = {
+//       {kCsv, "--csv", 0, false},
+//       {kOutput, "--output", 'o', true, "the name of a file"},
+//       {kHelp, "--help", 'h', false},
+//   };
+//   constexpr OptionSyntax kSyntax = {kOptions, sizeof kOptions / sizeof kOptions[0]};
+//
+//   ParsedCommandLine parsed;
+//   const bool read = ParseOptions(argc, argv, kSyntax, &parsed);
+//   for (const GivenOption& given : parsed.options) {
+//     if (given.spec->id == kHelp) ...          // show the help, status 0
+//     if (given.spec->id == kOutput) output = given.value;
+//   }
+//   if (!read) {                                 // "PROGRAM: unknown option '-x'" and
+//     const std::string why = OptionFaultText(parsed.fault);
+//     WriteText(stderr, UsageErrorText(kProgram, VisibleText(why)));
+//     return kUsageStatus;                       // "Try 'PROGRAM --help'."
+//   }
+//   ... parsed.operands, in order ...
+//
+// Nothing here prints. A fault quotes the argument as typed, so the program
+// shows it through VisibleText (platform/visible_text.h) on the console's path.
 #ifndef RALLYPLAN_OPTIONS_OPTION_PARSER_H_
 #define RALLYPLAN_OPTIONS_OPTION_PARSER_H_
 
