@@ -47,16 +47,48 @@ EventSchedule Computed(const std::string& xml, const ScheduleLimits& limits = Sc
   return schedule;
 }
 
-// The warnings of that kind, as "check index: a b".
-std::vector<std::string> Of(const EventSchedule& s, WarningKind kind) {
+// The numbers of a warning that the tests below compare.
+std::string Numbers(const Warning::TooClose& w) {
+  return std::to_string(w.km) + " " + std::to_string(w.limit);
+}
+std::string Numbers(const Warning::FuelRange& w) {
+  return std::to_string(w.km) + " " + std::to_string(w.range);
+}
+std::string Numbers(const Warning::SpeedAbove& w) {
+  return std::to_string(w.speed) + " " + std::to_string(w.limit);
+}
+std::string Numbers(const Warning::NoRideTime& w) { return std::to_string(w.speed); }
+std::string Numbers(const Warning::FuelDumpNotListed& w) { return w.dump; }
+std::string Numbers(const Warning::OpensBefore& w) {
+  return ClockText(w.clock) + " " + ClockText(w.previous_clock) + " " + w.previous;
+}
+
+// The warnings of kind T, as "check index: " and their numbers.
+template <typename T>
+std::vector<std::string> Of(const EventSchedule& s) {
   std::vector<std::string> found;
   for (const Warning& w : s.warnings) {
-    if (w.kind == kind) {
-      found.push_back(std::to_string(w.check) + ": " + std::to_string(w.a) + " " +
-                      std::to_string(w.b));
+    if (const T* detail = std::get_if<T>(&w.detail)) {
+      found.push_back(std::to_string(w.check) + ": " + Numbers(*detail));
     }
   }
   return found;
+}
+
+// The warnings of kind T, in order.
+template <typename T>
+std::vector<const T*> All(const EventSchedule& s) {
+  std::vector<const T*> found;
+  for (const Warning& w : s.warnings) {
+    if (const T* detail = std::get_if<T>(&w.detail)) found.push_back(detail);
+  }
+  return found;
+}
+
+// The place of kind T in Warning::Detail, to list the kinds of warnings.
+template <typename T>
+size_t KindOf() {
+  return Warning::Detail(T{}).index();
 }
 
 TEST(ScheduleWarnings, EachThresholdJustUnderAtAndJustOver) {
@@ -67,39 +99,39 @@ TEST(ScheduleWarnings, EachThresholdJustUnderAtAndJustOver) {
   const struct {
     const char* what;
     std::vector<Leg> legs;
-    WarningKind kind;
+    std::vector<std::string> (*of)(const EventSchedule&);
     std::vector<std::string> expected;
     // clang-format off
   } kCases[] = {
-      {"gap just under", {{"4", "30"}}, WarningKind::kTooClose, {"0: 4 5"}},
-      {"gap at", {{"5", "30"}}, WarningKind::kTooClose, {}},
-      {"gap just over", {{"6", "30"}}, WarningKind::kTooClose, {}},
+      {"gap just under", {{"4", "30"}}, Of<Warning::TooClose>, {"0: 4 5"}},
+      {"gap at", {{"5", "30"}}, Of<Warning::TooClose>, {}},
+      {"gap just over", {{"6", "30"}}, Of<Warning::TooClose>, {}},
       // To a fuel dump, and to the last check with none.
-      {"fuel just under", {{"79", "30", "1"}, {"10", "30"}}, WarningKind::kFuelRange, {}},
-      {"fuel at", {{"80", "30", "1"}, {"10", "30"}}, WarningKind::kFuelRange, {}},
-      {"fuel just over", {{"81", "30", "1"}, {"10", "30"}}, WarningKind::kFuelRange, {"0: 81 80"}},
-      {"to the end just under", {{"10", "30", "1"}, {"79", "30"}}, WarningKind::kFuelRange, {}},
-      {"to the end at", {{"10", "30", "1"}, {"80", "30"}}, WarningKind::kFuelRange, {}},
-      {"to the end just over", {{"10", "30", "1"}, {"81", "30"}}, WarningKind::kFuelRange, {"1: 81 80"}},
+      {"fuel just under", {{"79", "30", "1"}, {"10", "30"}}, Of<Warning::FuelRange>, {}},
+      {"fuel at", {{"80", "30", "1"}, {"10", "30"}}, Of<Warning::FuelRange>, {}},
+      {"fuel just over", {{"81", "30", "1"}, {"10", "30"}}, Of<Warning::FuelRange>, {"0: 81 80"}},
+      {"to the end just under", {{"10", "30", "1"}, {"79", "30"}}, Of<Warning::FuelRange>, {}},
+      {"to the end at", {{"10", "30", "1"}, {"80", "30"}}, Of<Warning::FuelRange>, {}},
+      {"to the end just over", {{"10", "30", "1"}, {"81", "30"}}, Of<Warning::FuelRange>, {"1: 81 80"}},
       // Only the stretch that ends counts, not a check on the way.
-      {"on the way", {{"81", "30"}, {"10", "30", "1"}}, WarningKind::kFuelRange, {"1: 91 80"}},
-      {"speed just under", {{"20", "59"}}, WarningKind::kSpeedAbove, {}},
-      {"speed at", {{"20", "60"}}, WarningKind::kSpeedAbove, {}},
-      {"speed just over", {{"20", "61"}}, WarningKind::kSpeedAbove, {"0: 61 60"}},
-      {"speed 1", {{"20", "1"}}, WarningKind::kNoRideTime, {}},
-      {"speed 0", {{"20", "0"}}, WarningKind::kNoRideTime, {"0: 0 0"}},
-      {"speed -1", {{"20", "-1"}}, WarningKind::kNoRideTime, {"0: -1 0"}},
+      {"on the way", {{"81", "30"}, {"10", "30", "1"}}, Of<Warning::FuelRange>, {"1: 91 80"}},
+      {"speed just under", {{"20", "59"}}, Of<Warning::SpeedAbove>, {}},
+      {"speed at", {{"20", "60"}}, Of<Warning::SpeedAbove>, {}},
+      {"speed just over", {{"20", "61"}}, Of<Warning::SpeedAbove>, {"0: 61 60"}},
+      {"speed 1", {{"20", "1"}}, Of<Warning::NoRideTime>, {}},
+      {"speed 0", {{"20", "0"}}, Of<Warning::NoRideTime>, {"0: 0"}},
+      {"speed -1", {{"20", "-1"}}, Of<Warning::NoRideTime>, {"0: -1"}},
   };
   // clang-format on
   for (const auto& c : kCases) {
-    EXPECT_EQ(c.expected, Of(Computed(Document("8:00", c.legs), limits), c.kind)) << c.what;
+    EXPECT_EQ(c.expected, c.of(Computed(Document("8:00", c.legs), limits))) << c.what;
   }
   // The limits are the options', not fixed numbers.
   limits.min_gap = 21, limits.fuel_range = 19, limits.max_speed = 29;
   const EventSchedule s = Computed(Document("8:00", {{"20", "30"}}), limits);
-  EXPECT_EQ(std::vector<std::string>{"0: 20 21"}, Of(s, WarningKind::kTooClose));
-  EXPECT_EQ(std::vector<std::string>{"0: 20 19"}, Of(s, WarningKind::kFuelRange));
-  EXPECT_EQ(std::vector<std::string>{"0: 30 29"}, Of(s, WarningKind::kSpeedAbove));
+  EXPECT_EQ(std::vector<std::string>{"0: 20 21"}, Of<Warning::TooClose>(s));
+  EXPECT_EQ(std::vector<std::string>{"0: 20 19"}, Of<Warning::FuelRange>(s));
+  EXPECT_EQ(std::vector<std::string>{"0: 30 29"}, Of<Warning::SpeedAbove>(s));
 }
 
 TEST(ScheduleTimes, WorkedOutByHand) {
@@ -148,7 +180,7 @@ TEST(ScheduleTimes, WorkedOutByHand) {
   const EventSchedule night = Computed(Document("23:30", {{"30", "60"}, {"45", "30"}}));
   EXPECT_EQ(1440, night.checks[0].opens_on);
   EXPECT_EQ(1530, night.checks[1].opens_on);
-  EXPECT_TRUE(Of(night, WarningKind::kOpensBefore).empty());
+  EXPECT_TRUE(Of<Warning::OpensBefore>(night).empty());
 }
 
 TEST(ScheduleTotals, GradeFinishesAndFuel) {
@@ -171,44 +203,45 @@ TEST(ScheduleTotals, GradeFinishesAndFuel) {
     EXPECT_EQ(fuel_from[k], s.checks[k].fuel_from) << k;
   }
   // Fuel dump 2 is not in the list.
-  ASSERT_EQ(std::vector<std::string>{"3: 0 0"}, Of(s, WarningKind::kFuelDumpNotListed));
+  ASSERT_EQ(std::vector<std::string>{"3: 2"}, Of<Warning::FuelDumpNotListed>(s));
 }
 
 TEST(ScheduleWarnings, StoredTimesAndTheStart) {
   const struct {
     const char* what;
     std::string xml;
-    std::vector<WarningKind> expected;
+    std::vector<size_t> expected;
   } kCases[] = {
       {"sound", Document("8:00", {{"20", "30", "", "", "08:40"}}), {}},
       {"stored time differs",
        Document("8:00", {{"20", "30", "", "", "08:41"}}),
-       {WarningKind::kOpensDiffer}},
-      {"no stored time", Document("8:00", {{"20", "30"}}), {WarningKind::kNoOpeningTime}},
+       {KindOf<Warning::OpensDiffer>()}},
+      {"no stored time", Document("8:00", {{"20", "30"}}), {KindOf<Warning::NoOpeningTime>()}},
       {"back in time",
        Document("8:00", {{"-20", "30", "", "", "07:21"}}),
-       {WarningKind::kTooClose, WarningKind::kOpensBefore}},
-      {"no start time", Document("", {{"20", "30", "", "", "00:40"}}), {WarningKind::kNoStartTime}},
+       {KindOf<Warning::TooClose>(), KindOf<Warning::OpensBefore>()}},
+      {"no start time",
+       Document("", {{"20", "30", "", "", "00:40"}}),
+       {KindOf<Warning::NoStartTime>()}},
       {"start time not a clock",
        Document("8", {{"20", "30", "", "", "08:40"}}),
-       {WarningKind::kStartTimeNotClock}},
+       {KindOf<Warning::StartTimeNotClock>()}},
       // A run ended at the start time removes the start: the check after it stands in.
       {"start check removed",
        "<event><checks><check><distance>20</distance><number>Check 1</number><average>30</average>"
        "<open>08:40</open></check><check><distance>20</distance><average>30</average><open>09:20</open>"
        "</check></checks></event>",
-       {WarningKind::kNoStartCheck}},
-      {"no checks at all", "<event><header/></event>", {WarningKind::kNoStartCheck}},
+       {KindOf<Warning::NoStartCheck>()}},
+      {"no checks at all", "<event><header/></event>", {KindOf<Warning::NoStartCheck>()}},
   };
   for (const auto& c : kCases) {
     const EventSchedule s = Computed(c.xml);
-    std::vector<WarningKind> kinds;
-    for (const Warning& w : s.warnings) kinds.push_back(w.kind);
+    std::vector<size_t> kinds;
+    for (const Warning& w : s.warnings) kinds.push_back(w.detail.index());
     EXPECT_EQ(c.expected, kinds) << c.what;
   }
   const EventSchedule removed = Computed(kCases[6].xml);
-  EXPECT_EQ("Check 1", removed.warnings[0].other);
-  EXPECT_TRUE(removed.warnings[0].flag);
+  EXPECT_EQ("Check 1", std::get<Warning::NoStartCheck>(removed.warnings[0].detail).standing_in);
   EXPECT_EQ("09:20", ClockText(removed.checks[0].opens));
   EXPECT_FALSE(Computed(kCases[7].xml).has_start);
 }
@@ -247,27 +280,25 @@ TEST(ScheduleWarnings, StoredGradeTotals) {
   };
   for (const auto& c : kCases) {
     const EventSchedule s = Computed(FinishDocument(c.grade, c.time, c.distance));
-    std::vector<const Warning*> time, distance;
-    for (const Warning& w : s.warnings) {
-      if (w.kind == WarningKind::kFinishTimeStored) time.push_back(&w);
-      if (w.kind == WarningKind::kFinishDistanceStored) distance.push_back(&w);
-    }
+    const auto time = All<Warning::FinishTimeStored>(s);
+    const auto distance = All<Warning::FinishDistanceStored>(s);
     const std::string what = std::string(c.grade) + " " + (c.time ? c.time : "-") + " " +
                              (c.distance ? c.distance : "-");
     ASSERT_EQ(c.time_differs ? 1u : 0u, time.size()) << what;
     ASSERT_EQ(c.distance_differs ? 1u : 0u, distance.size()) << what;
-    // Both values named: the stored text and the schedule's total, at check 2.
+    // Both values named: the stored text and the schedule's total.
     if (c.time_differs) {
-      EXPECT_EQ(1, time[0]->check) << what;
-      EXPECT_EQ(Normalized(c.time), time[0]->text) << what;
-      EXPECT_EQ(80, time[0]->a) << what;
-      EXPECT_EQ(Normalized(c.grade), time[0]->other) << what;
+      EXPECT_EQ(Normalized(c.time), time[0]->stored) << what;
+      EXPECT_EQ(80, time[0]->minutes) << what;
+      EXPECT_EQ(Normalized(c.grade), time[0]->grades) << what;
     }
     if (c.distance_differs) {
-      EXPECT_EQ(1, distance[0]->check) << what;
-      EXPECT_EQ(Normalized(c.distance), distance[0]->text) << what;
-      EXPECT_EQ(40, distance[0]->a) << what;
+      EXPECT_EQ(Normalized(c.distance), distance[0]->stored) << what;
+      EXPECT_EQ(40, distance[0]->km) << what;
+      EXPECT_EQ(Normalized(c.grade), distance[0]->grades) << what;
     }
+    // At check 2, where the grade finishes.
+    for (const Warning& w : s.warnings) EXPECT_EQ(1, w.check) << what;
   }
 }
 

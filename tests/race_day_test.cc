@@ -216,12 +216,13 @@ TEST(RaceDay, AGradeNamedTwiceIsWarnedOfOnce) {
       "<finish><grade> B </grade></finish></check></checks></event>");
   std::vector<const Warning*> twice;
   for (const Warning& w : schedule.warnings) {
-    if (w.kind == WarningKind::kGradeTwice) twice.push_back(&w);
+    if (std::holds_alternative<Warning::GradeTwice>(w.detail)) twice.push_back(&w);
   }
   ASSERT_EQ(1u, twice.size());
-  EXPECT_EQ("B", twice[0]->text);
   EXPECT_EQ(1, twice[0]->check);
-  EXPECT_EQ("Check 1", twice[0]->other);
+  const auto& detail = std::get<Warning::GradeTwice>(twice[0]->detail);
+  EXPECT_EQ("B", detail.grade);
+  EXPECT_EQ("Check 1", detail.first_at);
   // The B riders ride to the first finish.
   const RaceDay day = DayOf(schedule, "number,name,grade\n1,a,A\n2,b,B\n", {0, 3});
   EXPECT_EQ((std::vector<int>{0, 0}), Ends(day));

@@ -173,28 +173,25 @@ void ReadKeyTime(Element start, EventSchedule* schedule) {
   }
 }
 
+void Add(EventSchedule* schedule, int check, Warning::Detail detail) {
+  schedule->warnings.push_back({check, std::move(detail)});
+}
+
 void StartWarnings(Element start, EventSchedule* schedule) {
   if (!start) {
-    schedule->warnings.push_back({WarningKind::kNoStartCheck});
+    Add(schedule, -1, Warning::NoStartCheck{});
     return;
   }
-  if (Child(start, kDistance)) {
-    Warning w{WarningKind::kNoStartCheck};
-    w.other = LabelAt(start, 0);
-    w.flag = true;
-    schedule->warnings.push_back(w);
-  }
+  if (Child(start, kDistance)) Add(schedule, -1, Warning::NoStartCheck{LabelAt(start, 0)});
   if (schedule->start_is_clock) return;
   const std::string text = Normalized(schedule->start_open);
   if (text.empty()) {
-    schedule->warnings.push_back({WarningKind::kNoStartTime});
+    Add(schedule, -1, Warning::NoStartTime{});
     return;
   }
-  Warning w{WarningKind::kStartTimeNotClock};
-  w.text = text;
   int hour = 0;
-  w.flag = ReadNumberPrefix(text.c_str(), &hour);
-  schedule->warnings.push_back(w);
+  const bool hour_read = ReadNumberPrefix(text.c_str(), &hour);
+  Add(schedule, -1, Warning::StartTimeNotClock{text, hour_read});
 }
 
 // What the walk carries from one check to the next.
@@ -207,90 +204,98 @@ struct Walk {
 // The first check each grade finishes at: its element and its check's label.
 using FirstGrades = std::unordered_map<std::string, std::pair<Element, std::string>>;
 
-void Add(EventSchedule* schedule, int check, WarningKind kind, const std::string& text = "",
-         long long a = 0, long long b = 0, long long c = 0) {
-  Warning w{kind, check, text};
-  w.a = a, w.b = b, w.c = c;
-  schedule->warnings.push_back(w);
+// What the walk over the checks holds throughout.
+struct Walker {
+  const ScheduleLimits& limits;
+  Index* index;
+  FirstGrades first_grades;
+  Walk walk;
+  EventSchedule* schedule;
+};
+
+// The check's numbers as the schedule reads them, against what it stores. A
+// number stored as the schedule reads it needs no second look.
+void NumberWarnings(const ScheduleCheck& c, int at, const ScheduleLimits& limits,
+                    EventSchedule* schedule) {
+  const std::string distance_read = std::to_string(c.distance);
+  if (c.has_distance && c.distance_text != distance_read) {
+    const std::string distance = Normalized(c.distance_text);
+    if (distance != distance_read) Add(schedule, at, Warning::DistanceReadAs{distance, c.distance});
+  }
+  const std::string speed_read = std::to_string(c.speed);
+  if (c.has_average && c.average_text != speed_read) {
+    const std::string average = Normalized(c.average_text);
+    if (average != speed_read) Add(schedule, at, Warning::SpeedReadAs{average, c.speed});
+  }
+  if (c.speed <= 0) {
+    Add(schedule, at, Warning::NoRideTime{c.speed});
+  } else if (c.speed > limits.max_speed) {
+    Add(schedule, at, Warning::SpeedAbove{c.speed, limits.max_speed});
+  }
+  if (c.has_time && c.time_text != std::to_string(c.ride_minutes)) {
+    const std::string time = Normalized(c.time_text);
+    if (NumberIn(time) != c.ride_minutes || time != std::to_string(NumberIn(time))) {
+      Add(schedule, at, Warning::RideTimeStored{time, c.ride_minutes, c.distance, c.speed});
+    }
+  }
+}
+
+// The leg's length against the gap and the fuel range, and the check's fuel dump
+// and TTs against the event's lists.
+void RouteWarnings(const ScheduleCheck& c, int at, const Walk& before, bool is_last,
+                   const Walker& walker, EventSchedule* schedule) {
+  const ScheduleLimits& limits = walker.limits;
+  if (c.distance < limits.min_gap) {
+    Add(schedule, at, Warning::TooClose{c.distance, limits.min_gap, before.previous});
+  }
+  if (c.since_fuel > limits.fuel_range && (c.fuel_here || is_last)) {
+    Add(schedule, at,
+        Warning::FuelRange{c.since_fuel, limits.fuel_range, before.fuel_from, !c.fuel_here});
+  }
+  if (c.fuel_here) {
+    const std::string dump = Normalized(c.fuel);
+    if (!walker.index->fuel_dumps.count(dump)) Add(schedule, at, Warning::FuelDumpNotListed{dump});
+    std::string position = Normalized(c.position);
+    for (char& ch : position) {
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    if (position.empty()) {
+      Add(schedule, at, Warning::FuelNoPosition{dump});
+    } else if (position != "before" && position != "after") {
+      Add(schedule, at, Warning::FuelPositionUnknown{c.position});
+    }
+  }
+  for (const std::string& tt : c.tts) {
+    const std::string name = Normalized(tt);
+    if (!walker.index->tts_listed.count(name)) Add(schedule, at, Warning::TtNotListed{name});
+  }
 }
 
 // The totals a finish stores, as the wizard stored them when it asked for the
 // grade, against the schedule's: a time read as an opening time is, rolled into
 // the day as the wizard writes it, and a distance read as the schedule reads one.
 void StoredTotalsWarnings(Element finish, int at, const ScheduleCheck& c, EventSchedule* schedule) {
-  const std::string grade = Normalized(ChildValue(finish, kGrade));
-  if (FinishGrades(grade).empty()) return;
+  const std::string grades = Normalized(ChildValue(finish, kGrade));
+  if (FinishGrades(grades).empty()) return;
   if (Child(finish, kTime)) {
     const std::string time = Normalized(ChildValue(finish, kTime));
     int clock = 0;
     if (!ReadClock(time.c_str(), &clock) || clock != MinuteOfDay(c.total_minutes)) {
-      Add(schedule, at, WarningKind::kFinishTimeStored, time, c.total_minutes);
-      schedule->warnings.back().other = grade;
+      Add(schedule, at, Warning::FinishTimeStored{grades, time, c.total_minutes});
     }
   }
   if (Child(finish, kDistance)) {
     const std::string distance = Normalized(ChildValue(finish, kDistance));
     if (distance != std::to_string(c.total_distance)) {
-      Add(schedule, at, WarningKind::kFinishDistanceStored, distance, c.total_distance);
-      schedule->warnings.back().other = grade;
+      Add(schedule, at, Warning::FinishDistanceStored{grades, distance, c.total_distance});
     }
   }
 }
 
-void CheckWarnings(Element check, const ScheduleLimits& limits, const Index& index,
-                   const Walk& before, int stored_clock, bool has_stored, bool is_last,
-                   FirstGrades* first_grades, EventSchedule* schedule) {
-  const int at = static_cast<int>(schedule->checks.size()) - 1;
-  const ScheduleCheck& c = schedule->checks.back();
-  // A number stored as the schedule reads it needs no second look.
-  const std::string distance_read = std::to_string(c.distance);
-  if (c.has_distance && c.distance_text != distance_read) {
-    const std::string distance = Normalized(c.distance_text);
-    if (distance != distance_read)
-      Add(schedule, at, WarningKind::kDistanceReadAs, distance, c.distance);
-  }
-  const std::string speed_read = std::to_string(c.speed);
-  if (c.has_average && c.average_text != speed_read) {
-    const std::string average = Normalized(c.average_text);
-    if (average != speed_read) Add(schedule, at, WarningKind::kSpeedReadAs, average, c.speed);
-  }
-  if (c.speed <= 0) {
-    Add(schedule, at, WarningKind::kNoRideTime, "", c.speed);
-  } else if (c.speed > limits.max_speed) {
-    Add(schedule, at, WarningKind::kSpeedAbove, "", c.speed, limits.max_speed);
-  }
-  if (c.has_time && c.time_text != std::to_string(c.ride_minutes)) {
-    const std::string time = Normalized(c.time_text);
-    if (NumberIn(time) != c.ride_minutes || time != std::to_string(NumberIn(time))) {
-      Add(schedule, at, WarningKind::kRideTimeStored, time, c.ride_minutes, c.distance, c.speed);
-    }
-  }
-  if (c.distance < limits.min_gap) {
-    Add(schedule, at, WarningKind::kTooClose, "", c.distance, limits.min_gap);
-    schedule->warnings.back().other = before.previous;
-  }
-  if (c.since_fuel > limits.fuel_range && (c.fuel_here || is_last)) {
-    Add(schedule, at, WarningKind::kFuelRange, "", c.since_fuel, limits.fuel_range);
-    schedule->warnings.back().other = before.fuel_from;
-    schedule->warnings.back().flag = !c.fuel_here;
-  }
-  if (c.fuel_here) {
-    const std::string dump = Normalized(c.fuel);
-    if (!index.fuel_dumps.count(dump)) Add(schedule, at, WarningKind::kFuelDumpNotListed, dump);
-    std::string position = Normalized(c.position);
-    for (char& ch : position) {
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    if (position.empty()) {
-      Add(schedule, at, WarningKind::kFuelNoPosition, dump);
-    } else if (position != "before" && position != "after") {
-      Add(schedule, at, WarningKind::kFuelPositionUnknown, c.position);
-    }
-  }
-  for (const std::string& tt : c.tts) {
-    const std::string name = Normalized(tt);
-    if (!index.tts_listed.count(name)) Add(schedule, at, WarningKind::kTtNotListed, name);
-  }
+// Each finish of the check: its stored totals, and each grade it names that
+// finished before.
+void FinishWarnings(Element check, const ScheduleCheck& c, int at, FirstGrades* first_grades,
+                    EventSchedule* schedule) {
   for (Element finish = check->FirstChildElement(kFinish); finish;
        finish = finish->NextSiblingElement(kFinish)) {
     StoredTotalsWarnings(finish, at, c, schedule);
@@ -299,31 +304,36 @@ void CheckWarnings(Element check, const ScheduleLimits& limits, const Index& ind
       for (const std::string& name : FinishGrades(StoredValue(grade))) {
         const auto first = first_grades->emplace(name, std::make_pair(grade, c.label)).first;
         if (first->second.first != grade) {
-          Add(schedule, at, WarningKind::kGradeTwice, name);
-          schedule->warnings.back().other = first->second.second;
+          Add(schedule, at, Warning::GradeTwice{name, first->second.second});
         }
       }
     }
   }
-  if (!has_stored) {
-    Add(schedule, at, WarningKind::kNoOpeningTime, "", c.opens);
+}
+
+// The opening time as stored, and against the check before.
+void OpeningWarnings(const ScheduleCheck& c, int at, const std::string& stored_open,
+                     const Walk& before, EventSchedule* schedule) {
+  int stored_clock = 0;
+  if (!ReadClock(stored_open.c_str(), &stored_clock)) {
+    Add(schedule, at, Warning::NoOpeningTime{c.opens});
   } else if (stored_clock != c.opens) {
-    Add(schedule, at, WarningKind::kOpensDiffer, "", stored_clock, c.opens);
+    Add(schedule, at, Warning::OpensDiffer{stored_clock, c.opens});
   }
   if (c.opens_on < before.totals.clock_on) {
-    Add(schedule, at, WarningKind::kOpensBefore, "", c.opens, before.totals.clock);
-    schedule->warnings.back().other = before.previous;
+    Add(schedule, at, Warning::OpensBefore{c.opens, before.totals.clock, before.previous});
   }
 }
 
 // Adds the check at `place` after the start and moves the walk on.
-void WalkCheck(Element check, long long place, bool is_last, const ScheduleLimits& limits,
-               Index* index, Walk* walk, FirstGrades* first_grades, EventSchedule* schedule) {
+void WalkCheck(Element check, long long place, bool is_last, Walker* walker) {
+  EventSchedule* schedule = walker->schedule;
+  Walk* walk = &walker->walk;
   const Walk before = *walk;
   schedule->checks.emplace_back();
   ScheduleCheck& c = schedule->checks.back();
   CheckParts parts;
-  ReadCheck(check, &c, &parts, index);
+  ReadCheck(check, &c, &parts, walker->index);
   const std::string number = Normalized(parts.number);
   c.label = number.empty() ? kCheckLabel + std::to_string(place) : number;
   const size_t prefix = sizeof kCheckLabel - 1;
@@ -349,10 +359,11 @@ void WalkCheck(Element check, long long place, bool is_last, const ScheduleLimit
     schedule->finishes.push_back({grade, schedule->checks.size() - 1});
   }
 
-  int stored_clock = 0;
-  const bool has_stored = ReadClock(parts.open.c_str(), &stored_clock);
-  CheckWarnings(check, limits, *index, before, stored_clock, has_stored, is_last, first_grades,
-                schedule);
+  const int at = static_cast<int>(schedule->checks.size()) - 1;
+  NumberWarnings(c, at, walker->limits, schedule);
+  RouteWarnings(c, at, before, is_last, *walker, schedule);
+  FinishWarnings(check, c, at, &walker->first_grades, schedule);
+  OpeningWarnings(c, at, parts.open, before, schedule);
 }
 
 // The fuel dumps and TTs the start uses, which the lists' entries may name too.
@@ -372,12 +383,12 @@ void IndexStart(Element start, Index* index) {
 void UnusedWarnings(const Index& index, EventSchedule* schedule) {
   for (const FuelDumpEntry& entry : schedule->fuel_dumps) {
     const std::string dump = Normalized(entry.fuel);
-    if (!index.fuels_used.count(dump)) Add(schedule, -1, WarningKind::kFuelDumpUnused, dump);
+    if (!index.fuels_used.count(dump)) Add(schedule, -1, Warning::FuelDumpUnused{dump});
   }
   for (const TtEntry& entry : schedule->tts) {
     for (const std::string& tt : entry.tts) {
       const std::string name = Normalized(tt);
-      if (!index.tts_used.count(name)) Add(schedule, -1, WarningKind::kTtUnused, name);
+      if (!index.tts_used.count(name)) Add(schedule, -1, Warning::TtUnused{name});
     }
   }
 }
@@ -407,19 +418,18 @@ void ComputeSchedule(const TiXmlDocument& document, const ScheduleLimits& limits
   schedule->checks.reserve(count);
   index.tts_used.reserve(index.tts_listed.size() + count);
   index.fuels_used.reserve(index.fuel_dumps.size() + count);
-  Walk walk;
-  walk.totals.clock = schedule->key;
-  walk.totals.clock_on = schedule->key;
-  FirstGrades first_grades;
+  Walker walker{limits, &index, {}, {}, schedule};
+  walker.walk.totals.clock = schedule->key;
+  walker.walk.totals.clock_on = schedule->key;
   if (Element grade = Child(Child(start, kFinish), kGrade)) {
     for (const std::string& name : FinishGrades(StoredValue(grade))) {
-      first_grades.emplace(name, std::make_pair(grade, LabelAt(start, 0)));
+      walker.first_grades.emplace(name, std::make_pair(grade, LabelAt(start, 0)));
     }
   }
   long long place = 1;
   for (Element check = start->NextSiblingElement(kCheck); check; ++place) {
     Element next = check->NextSiblingElement(kCheck);
-    WalkCheck(check, place, next == nullptr, limits, &index, &walk, &first_grades, schedule);
+    WalkCheck(check, place, next == nullptr, &walker);
     check = next;
   }
   UnusedWarnings(index, schedule);

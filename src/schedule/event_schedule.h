@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 // The limits the warnings are given against (rallyplan-sheet's options).
@@ -19,45 +20,103 @@ struct ScheduleLimits {
   int max_speed = 60;   // km/h: an average speed above this
 };
 
-// What a warning is about. The comment names the fields of Warning it uses.
-enum class WarningKind {
-  kNoStartCheck,          // other: the label of the first check, standing in; "" when none
-  kNoStartTime,           // (the start has no start time)
-  kStartTimeNotClock,     // text: the start time; flag: its hour is read, only the minute kept
-  kDistanceReadAs,        // text: the distance as stored; a: the km read
-  kSpeedReadAs,           // text: the speed as stored; a: the km/h read
-  kNoRideTime,            // a: the km/h read, 0 or below
-  kSpeedAbove,            // a: the km/h read; b: the limit
-  kRideTimeStored,        // text: the ride time as stored; a: minutes used; b: km; c: km/h
-  kTooClose,              // a: the km; b: the limit; other: the check before ("" for the start)
-  kFuelRange,             // a: km without fuel; b: the range; other: where fuel was ("" for
-                          // the start); flag: the stretch to the last check, not to fuel
-  kFuelDumpNotListed,     // text: the fuel dump
-  kFuelNoPosition,        // text: the fuel dump
-  kFuelPositionUnknown,   // text: the position as stored
-  kTtNotListed,           // text: the TT
-  kGradeTwice,            // text: the grade; other: the check it finished at first
-  kFinishTimeStored,      // text: the total time as stored; a: the schedule's ride minutes;
-                          // other: the grade text
-  kFinishDistanceStored,  // text: the total distance as stored; a: the schedule's km;
-                          // other: the grade text
-  kNoOpeningTime,         // a: the clock the schedule uses
-  kOpensDiffer,           // a: the stored clock; b: the schedule's clock
-  kOpensBefore,           // a: the clock; b: the clock of the check before; other: its label
-  kFuelDumpUnused,        // text: the fuel dump
-  kTtUnused,              // text: the TT
-};
-
+// A finding of the plan, as typed values: where it is, and what, one record of
+// named fields for each kind. Texts are as stored, blanks normalised; labels
+// name other checks, "" naming the start. Words only where it is written out.
 struct Warning {
-  Warning(WarningKind kind_of = WarningKind::kNoStartCheck, int check_index = -1,
-          std::string text_of = "", std::string other_of = "")
-      : kind(kind_of), check(check_index), text(std::move(text_of)), other(std::move(other_of)) {}
-  WarningKind kind;
-  int check = -1;     // index into EventSchedule::checks; -1 for the event or the start
-  std::string text;   // a value as stored, blanks normalised
-  std::string other;  // another check's label
-  long long a = 0, b = 0, c = 0;
-  bool flag = false;
+  // The document lists no check (`standing_in` "") or its first has a
+  // distance: that check, `standing_in`, stands in for the start.
+  struct NoStartCheck {
+    std::string standing_in;
+  };
+  struct NoStartTime {};
+  // The start time is not hh:mm: rallyplan kept the current minute when it
+  // read an hour, otherwise the current hour and minute.
+  struct StartTimeNotClock {
+    std::string start_time;
+    bool hour_read = false;
+  };
+  struct DistanceReadAs {
+    std::string stored;
+    int km = 0;
+  };
+  struct SpeedReadAs {
+    std::string stored;
+    int speed = 0;
+  };
+  // A speed of 0 or below: the check gets no ride time.
+  struct NoRideTime {
+    int speed = 0;
+  };
+  struct SpeedAbove {
+    int speed = 0, limit = 0;
+  };
+  // The stored ride time is not the `minutes` the schedule rides `km` in at `speed`.
+  struct RideTimeStored {
+    std::string stored;
+    int minutes = 0, km = 0, speed = 0;
+  };
+  struct TooClose {
+    int km = 0, limit = 0;
+    std::string previous;
+  };
+  // `km` without fuel since `fuel_from`, at a fuel dump or, `to_last_check`,
+  // at the last check.
+  struct FuelRange {
+    int km = 0, range = 0;
+    std::string fuel_from;
+    bool to_last_check = false;
+  };
+  struct FuelDumpNotListed {
+    std::string dump;
+  };
+  struct FuelNoPosition {
+    std::string dump;
+  };
+  struct FuelPositionUnknown {
+    std::string position;
+  };
+  struct TtNotListed {
+    std::string tt;
+  };
+  struct GradeTwice {
+    std::string grade, first_at;
+  };
+  // A finish of `grades` (its grade text) stores another total than the
+  // schedule's `minutes` or `km` from the start.
+  struct FinishTimeStored {
+    std::string grades, stored;
+    int minutes = 0;
+  };
+  struct FinishDistanceStored {
+    std::string grades, stored;
+    int km = 0;
+  };
+  // No stored opening time in hh:mm form: the schedule's `clock` is used.
+  struct NoOpeningTime {
+    int clock = 0;
+  };
+  struct OpensDiffer {
+    int stored_clock = 0, clock = 0;
+  };
+  struct OpensBefore {
+    int clock = 0, previous_clock = 0;
+    std::string previous;
+  };
+  struct FuelDumpUnused {
+    std::string dump;
+  };
+  struct TtUnused {
+    std::string tt;
+  };
+  using Detail = std::variant<NoStartCheck, NoStartTime, StartTimeNotClock, DistanceReadAs,
+                              SpeedReadAs, NoRideTime, SpeedAbove, RideTimeStored, TooClose,
+                              FuelRange, FuelDumpNotListed, FuelNoPosition, FuelPositionUnknown,
+                              TtNotListed, GradeTwice, FinishTimeStored, FinishDistanceStored,
+                              NoOpeningTime, OpensDiffer, OpensBefore, FuelDumpUnused, TtUnused>;
+
+  int check = -1;  // index into EventSchedule::checks; -1 for the event or the start
+  Detail detail;
 };
 
 // One check after the start. Texts are as stored (the first element of each

@@ -1,6 +1,8 @@
 // The sheet's words for the schedule's findings, and its texts of numbers.
 #include "sheet/sheet_text.h"
 
+#include <variant>
+
 #include "schedule/schedule.h"
 
 namespace {
@@ -12,75 +14,118 @@ std::string Place(const std::string& label) { return label.empty() ? "the start"
 
 std::string N(long long value) { return std::to_string(value); }
 
+// Each kind's sentence; `label` is the check's, "" for the event or the start.
+using W = Warning;
+
+std::string Words(const std::string&, const W::NoStartCheck& w) {
+  if (w.standing_in.empty())
+    return "No start check: the document lists no checks, so the sheet has no schedule.";
+  return "No start check: the first check, " + w.standing_in +
+         ", has a distance, as the checks after the start have; a run ended at its start "
+         "time removes the start check. The schedule starts from " +
+         w.standing_in + ".";
+}
+
+std::string Words(const std::string&, const W::NoStartTime&) { return "Start: no start time."; }
+
+std::string Words(const std::string&, const W::StartTimeNotClock& w) {
+  return "Start: the start time " + Quoted(w.start_time) +
+         " is not in hh:mm form; rallyplan then keeps the current " +
+         (w.hour_read ? "minute." : "hour and minute.");
+}
+
+std::string Words(const std::string& label, const W::DistanceReadAs& w) {
+  return label + ": the distance " + Quoted(w.stored) + " is read as " + N(w.km) + " km.";
+}
+
+std::string Words(const std::string& label, const W::SpeedReadAs& w) {
+  return label + ": the average speed " + Quoted(w.stored) + " is read as " + N(w.speed) + " km/h.";
+}
+
+std::string Words(const std::string& label, const W::NoRideTime& w) {
+  return label + ": the average speed is " + N(w.speed) +
+         " km/h, so the schedule gives this check no ride time.";
+}
+
+std::string Words(const std::string& label, const W::SpeedAbove& w) {
+  return label + ": the average speed " + N(w.speed) + " km/h is above " + N(w.limit) + " km/h.";
+}
+
+std::string Words(const std::string& label, const W::RideTimeStored& w) {
+  return label + ": the ride time " + Quoted(w.stored) +
+         " minutes is stored, but the schedule used " + N(w.minutes) + " (" + N(w.km) + " km at " +
+         N(w.speed) + " km/h).";
+}
+
+std::string Words(const std::string& label, const W::TooClose& w) {
+  return label + " is " + N(w.km) + " km from " + Place(w.previous) + ", closer than " +
+         N(w.limit) + " km.";
+}
+
+std::string Words(const std::string& label, const W::FuelRange& w) {
+  return label + ": " + N(w.km) + " km without fuel since " + Place(w.fuel_from) +
+         ", more than the fuel range of " + N(w.range) + " km" +
+         (w.to_last_check ? " (to the last check)" : "") + ".";
+}
+
+std::string Words(const std::string& label, const W::FuelDumpNotListed& w) {
+  return label + ": fuel dump " + w.dump + " is not in the list of fuel dumps.";
+}
+
+std::string Words(const std::string& label, const W::FuelNoPosition& w) {
+  return label + ": fuel dump " + w.dump + " has no position, before or after the check.";
+}
+
+std::string Words(const std::string& label, const W::FuelPositionUnknown& w) {
+  return label + ": the fuel position " + Quoted(w.position) + " is neither before nor after.";
+}
+
+std::string Words(const std::string& label, const W::TtNotListed& w) {
+  return label + ": TT " + w.tt + " is not in the list of TTs.";
+}
+
+std::string Words(const std::string& label, const W::GradeTwice& w) {
+  return "Grade " + w.grade + " finishes at " + label + " and already at " + w.first_at + ".";
+}
+
+std::string Words(const std::string& label, const W::FinishTimeStored& w) {
+  return label + ": the finish of grade " + w.grades + " stores the total time " +
+         Quoted(w.stored) + ", but the schedule rides " + DurationText(w.minutes) + " to it.";
+}
+
+std::string Words(const std::string& label, const W::FinishDistanceStored& w) {
+  return label + ": the finish of grade " + w.grades + " stores the total distance " +
+         Quoted(w.stored) + ", but the schedule has " + N(w.km) + " km to it.";
+}
+
+std::string Words(const std::string& label, const W::NoOpeningTime& w) {
+  return label + " has no opening time in hh:mm form; the sheet uses " + ClockText(w.clock) +
+         " from its distance and speed.";
+}
+
+std::string Words(const std::string& label, const W::OpensDiffer& w) {
+  return label + " opens at " + ClockText(w.stored_clock) + " in the document, but at " +
+         ClockText(w.clock) + " by its distance and speed.";
+}
+
+std::string Words(const std::string& label, const W::OpensBefore& w) {
+  return label + " opens at " + ClockText(w.clock) + ", before " + Place(w.previous) + " (" +
+         ClockText(w.previous_clock) + ").";
+}
+
+std::string Words(const std::string&, const W::FuelDumpUnused& w) {
+  return "Fuel dump " + w.dump + " is in the list of fuel dumps but at no check.";
+}
+
+std::string Words(const std::string&, const W::TtUnused& w) {
+  return "TT " + w.tt + " is in the list of TTs but in no check\u2019s section.";
+}
+
 }  // namespace
 
 std::string WarningText(const EventSchedule& schedule, const Warning& w) {
   const std::string label = w.check >= 0 ? schedule.checks[w.check].label : std::string();
-  switch (w.kind) {
-    case WarningKind::kNoStartCheck:
-      if (!w.flag)
-        return "No start check: the document lists no checks, so the sheet has no schedule.";
-      return "No start check: the first check, " + w.other +
-             ", has a distance, as the checks after the start have; a run ended at its start "
-             "time removes the start check. The schedule starts from " +
-             w.other + ".";
-    case WarningKind::kNoStartTime:
-      return "Start: no start time.";
-    case WarningKind::kStartTimeNotClock:
-      return "Start: the start time " + Quoted(w.text) +
-             " is not in hh:mm form; rallyplan then keeps the current " +
-             (w.flag ? "minute." : "hour and minute.");
-    case WarningKind::kDistanceReadAs:
-      return label + ": the distance " + Quoted(w.text) + " is read as " + N(w.a) + " km.";
-    case WarningKind::kSpeedReadAs:
-      return label + ": the average speed " + Quoted(w.text) + " is read as " + N(w.a) + " km/h.";
-    case WarningKind::kNoRideTime:
-      return label + ": the average speed is " + N(w.a) +
-             " km/h, so the schedule gives this check no ride time.";
-    case WarningKind::kSpeedAbove:
-      return label + ": the average speed " + N(w.a) + " km/h is above " + N(w.b) + " km/h.";
-    case WarningKind::kRideTimeStored:
-      return label + ": the ride time " + Quoted(w.text) +
-             " minutes is stored, but the schedule used " + N(w.a) + " (" + N(w.b) + " km at " +
-             N(w.c) + " km/h).";
-    case WarningKind::kTooClose:
-      return label + " is " + N(w.a) + " km from " + Place(w.other) + ", closer than " + N(w.b) +
-             " km.";
-    case WarningKind::kFuelRange:
-      return label + ": " + N(w.a) + " km without fuel since " + Place(w.other) +
-             ", more than the fuel range of " + N(w.b) + " km" +
-             (w.flag ? " (to the last check)" : "") + ".";
-    case WarningKind::kFuelDumpNotListed:
-      return label + ": fuel dump " + w.text + " is not in the list of fuel dumps.";
-    case WarningKind::kFuelNoPosition:
-      return label + ": fuel dump " + w.text + " has no position, before or after the check.";
-    case WarningKind::kFuelPositionUnknown:
-      return label + ": the fuel position " + Quoted(w.text) + " is neither before nor after.";
-    case WarningKind::kTtNotListed:
-      return label + ": TT " + w.text + " is not in the list of TTs.";
-    case WarningKind::kGradeTwice:
-      return "Grade " + w.text + " finishes at " + label + " and already at " + w.other + ".";
-    case WarningKind::kFinishTimeStored:
-      return label + ": the finish of grade " + w.other + " stores the total time " +
-             Quoted(w.text) + ", but the schedule rides " + DurationText(w.a) + " to it.";
-    case WarningKind::kFinishDistanceStored:
-      return label + ": the finish of grade " + w.other + " stores the total distance " +
-             Quoted(w.text) + ", but the schedule has " + N(w.a) + " km to it.";
-    case WarningKind::kNoOpeningTime:
-      return label + " has no opening time in hh:mm form; the sheet uses " +
-             ClockText(static_cast<int>(w.a)) + " from its distance and speed.";
-    case WarningKind::kOpensDiffer:
-      return label + " opens at " + ClockText(static_cast<int>(w.a)) + " in the document, but at " +
-             ClockText(static_cast<int>(w.b)) + " by its distance and speed.";
-    case WarningKind::kOpensBefore:
-      return label + " opens at " + ClockText(static_cast<int>(w.a)) + ", before " +
-             Place(w.other) + " (" + ClockText(static_cast<int>(w.b)) + ").";
-    case WarningKind::kFuelDumpUnused:
-      return "Fuel dump " + w.text + " is in the list of fuel dumps but at no check.";
-    case WarningKind::kTtUnused:
-      return "TT " + w.text + " is in the list of TTs but in no check\u2019s section.";
-  }
-  return "";
+  return std::visit([&](const auto& detail) { return Words(label, detail); }, w.detail);
 }
 
 std::string DurationText(long long minutes) {
