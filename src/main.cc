@@ -3,11 +3,8 @@
 
 #include "platform/interrupt.h"
 #include "platform/out_of_memory.h"
-#include "wizard/wizard.h"
-
-#ifdef _WIN32
 #include "platform/wide_command_line.h"
-#endif
+#include "wizard/wizard.h"
 
 int main(int argc, char** argv) {
   // The C library's locale stays "C", whatever the user's: in a code page's
@@ -22,10 +19,8 @@ int main(int argc, char** argv) {
   // A terminal closed or a shutdown keeps the answers given and saves them;
   // on Windows Ctrl-C and Ctrl-Break abandon the run there too.
   EndInputWhenSessionEnds();
-#ifdef _WIN32
-  // Names in any language, which the narrow argv would have best-fitted.
+  // Names in any language, which Windows' narrow argv would have best-fitted.
   Utf8Arguments arguments;
   if (ReadWideCommandLine(&arguments)) return RunRallyplan(arguments.argc(), arguments.argv.data());
-#endif
   return RunRallyplan(argc, argv);
 }

@@ -17,6 +17,10 @@
 
 #include "platform/interrupt.h"
 
+const char kEndOfInputHelp[] =
+    "Ctrl-D keeps the value shown and every remaining one, and saves. Ctrl-C\n"
+    "abandons the run and leaves the file as it was.\n";
+
 namespace {
 
 // The code Windows gives for a handle that is not a console (ERROR_INVALID_HANDLE),

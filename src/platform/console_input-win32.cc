@@ -10,6 +10,10 @@
 #include "platform/interrupt.h"
 #include "platform/utf16.h"
 
+const char kEndOfInputHelp[] =
+    "Ctrl-Z then Enter keeps every remaining value and saves. Ctrl-C abandons the\n"
+    "run and leaves the file as it was.\n";
+
 namespace {
 
 // Ctrl-Z, which ends input at the start of a line as in text mode.

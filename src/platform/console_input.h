@@ -23,6 +23,10 @@ bool TypeAheadOnTerminal(bool terminal, const std::string& text, unsigned long* 
 bool ReadTerminalLine(FILE* in, const std::string& shown_prompt, std::string* line,
                       bool* ends_input);
 
+// The help's lines on the key that ends input, and what it keeps, as
+// ReadTerminalLine takes it on this system's terminal; Ctrl-C's with them.
+extern const char kEndOfInputHelp[];
+
 // Converts between the terminal's character set and UTF-8, the document's.
 std::string ConsoleToUtf8(const std::string& text);
 std::string Utf8ToConsole(const std::string& text);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/local_time.h"
+
 namespace {
 
 // Returns `value` clamped to the 32-bit range; a double is then truncated toward zero.
@@ -38,14 +40,6 @@ bool ReadSigned(const char** p, int* out) {
   *out = ClampToInt(value);
   *p = s;
   return true;
-}
-
-bool LocalTime(const time_t* t, struct tm* result) {
-#ifdef _WIN32
-  return localtime_s(result, t) == 0;
-#else
-  return localtime_r(t, result) != nullptr;
-#endif
 }
 
 }  // namespace

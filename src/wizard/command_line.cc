@@ -1,12 +1,15 @@
 // The command line of rallyplan.
 #include "wizard/command_line.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
 #include "document/names.h"
 #include "options/option_parser.h"
+#include "platform/console_input.h"
 #include "platform/console_output.h"
+#include "platform/folders.h"
 #include "platform/visible_text.h"
 #include "version.h"
 
@@ -29,14 +32,10 @@ constexpr char kUsage[] =
     "list of TTs. Every question shows the stored value: Enter keeps it, editing\n"
     "changes it, erasing it removes it.\n"
     "\n"
-    "An empty answer ends a list, and an empty distance ends the walk of checks.\n"
-#ifdef _WIN32
-    "Ctrl-Z then Enter keeps every remaining value and saves. Ctrl-C abandons the\n"
-    "run and leaves the file as it was.\n"
-#else
-    "Ctrl-D keeps the value shown and every remaining one, and saves. Ctrl-C\n"
-    "abandons the run and leaves the file as it was.\n"
-#endif
+    "An empty answer ends a list, and an empty distance ends the walk of checks.\n";
+
+// After the console's lines on the key that ends input.
+constexpr char kUsageReplan[] =
     "\n"
     "To change a planned event, begin the run at a later check: the header, the\n"
     "start and the checks before it keep their stored values unasked, and every\n"
@@ -56,14 +55,25 @@ constexpr char kUsage[] =
     "\n"
     "Examples:\n"
     "  rallyplan --check 7 hill.xml             change the speed at check 7\n"
-    "  rallyplan --insert 5 hill.xml            add a check between 4 and 5\n"
-#ifdef _WIN32
-    "  rallyplan --delete 3 hill.xml <NUL      drop check 3, asking nothing\n"
-#else
-    "  rallyplan --delete 3 hill.xml </dev/null drop check 3, asking nothing\n"
-#endif
+    "  rallyplan --insert 5 hill.xml            add a check between 4 and 5\n";
+
+// The example of a run given no input, in the column of the others' words.
+constexpr char kNoInputExample[] = "  rallyplan --delete 3 hill.xml <";
+constexpr char kNoInputExampleWords[] = "drop check 3, asking nothing\n";
+constexpr size_t kExampleWordsColumn = 43;
+
+constexpr char kUsageEnd[] =
     "\n"
     "The route sheet to print: rallyplan-sheet DOCUMENT [OUTPUT]\n";
+
+// Returns the help: the dialogue, the options and examples, with the keys and
+// the empty input of this system's console.
+std::string UsageText() {
+  std::string example = kNoInputExample + std::string(kNoInputDevice);
+  example.resize(std::max(example.size() + 1, kExampleWordsColumn), ' ');
+  return std::string(kUsage) + kEndOfInputHelp + kUsageReplan + example + kNoInputExampleWords +
+         kUsageEnd;
+}
 
 // The options of the table below.
 enum Option { kCheckOption, kInsertOption, kDeleteOption, kNoView, kHelpOption, kVersionOption };
@@ -166,7 +176,7 @@ bool ReadCommandLine(int argc, char** argv, std::string* document, Replan* repla
   for (const GivenOption& given : parsed.options) {
     switch (given.spec->id) {
       case kHelpOption:
-        WriteText(stdout, kUsage);
+        WriteText(stdout, UsageText());
         *status = 0;
         return false;
       case kVersionOption:

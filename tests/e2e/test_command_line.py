@@ -27,6 +27,12 @@ class CommandLine(RallyplanTest):
         for told in [end_key, "Ctrl-C", "empty answer", "rallyplan-sheet", "rallyplan.xml"]:
             self.assertIn(told, usage)
         self.assertNotIn(other_key, usage)
+        # The examples' words in one column, the run given no input with the
+        # platform's empty device.
+        examples = usage.split("Examples:\n")[1].split("\n\n")[0].splitlines()
+        self.assertEqual(["change", "add", "drop"], [line[43:].split()[0] for line in examples])
+        self.assertEqual([" "] * 3, [line[42] for line in examples])
+        self.assertIn(" <NUL " if ON_WINE else " </dev/null ", examples[2])
 
     def test_unknown_option_is_one_line_and_where_the_help_is(self):
         for arg in ["-plan.xml", "--hepl", "-", "--help=1", "-v", "-H"]:
