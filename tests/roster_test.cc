@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -240,8 +241,11 @@ TEST(Roster, MostRiders) {
 }
 
 TEST(Roster, LargestRosterFile) {
+  // A name of this run's own: builds side by side run this test at once.
   const std::string name =
-      (std::filesystem::temp_directory_path() / "rallyplan-largest-roster.csv").string();
+      (std::filesystem::temp_directory_path() /
+       ("rallyplan-largest-roster-" + std::to_string(std::random_device()()) + ".csv"))
+          .string();
   const std::string head = "number,name,grade,notes\n7,Ann,A,";
   for (const uint64_t size : {kLargestRoster - 1, kLargestRoster, kLargestRoster + 1}) {
     {
