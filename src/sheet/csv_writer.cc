@@ -8,36 +8,6 @@
 
 namespace {
 
-// An optional sign, digits, and an optional fraction: what a spreadsheet reads
-// as that number and nothing more.
-bool IsPlainNumber(const std::string& text) {
-  size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-  const size_t digits = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  if (i == digits) return false;
-  if (i < text.size() && text[i] == '.') {
-    const size_t fraction = ++i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == fraction) return false;
-  }
-  return i == text.size();
-}
-
-bool StartsFormula(const std::string& text) {
-  if (text.empty()) return false;
-  switch (text[0]) {
-    case '=':
-    case '+':
-    case '-':
-    case '@':
-    case '\t':
-    case '\r':
-      return !IsPlainNumber(text);
-    default:
-      return false;
-  }
-}
-
 void Record(const std::vector<std::string>& fields, std::string* out) {
   for (size_t k = 0; k < fields.size(); ++k) {
     if (k > 0) *out += ',';
@@ -47,15 +17,6 @@ void Record(const std::vector<std::string>& fields, std::string* out) {
 }
 
 }  // namespace
-
-std::string CsvField(const std::string& text) {
-  std::string out = StartsFormula(text) ? "\"'" : "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + '"';
-}
 
 std::string CsvSheet(const EventSchedule& schedule, const SheetOptions& options) {
   const bool rows = options.rows >= 0;

@@ -4,15 +4,11 @@
 
 #include <string>
 
+#include "schedule/csv_records.h"  // CsvField
 #include "schedule/event_schedule.h"
 #include "sheet/sheet_options.h"
 
 // Returns the start and every check, one record each; with rows a closing time too.
 std::string CsvSheet(const EventSchedule& schedule, const SheetOptions& options);
-
-// Returns the field quoted for a record. A text a spreadsheet would take for a
-// formula (one beginning with = + - @, a tab or CR) gets a ' in front; a plain
-// number such as -5 stays as it is.
-std::string CsvField(const std::string& text);
 
 #endif  // RALLYPLAN_SHEET_CSV_WRITER_H_

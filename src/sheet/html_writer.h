@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "document/markup_text.h"  // AppendHtmlText
 #include "schedule/event_schedule.h"
 #include "sheet/sheet_options.h"
 
@@ -13,8 +14,5 @@ struct RaceDay;
 // grades, with rows the crew sheets and rider cards, and the fuel dump and TT lists.
 std::string HtmlSheet(const EventSchedule& schedule, const SheetOptions& options,
                       const RaceDay* day = nullptr);
-
-// Appends `text` escaped as HTML text or as an attribute's value in quotes.
-void AppendHtmlText(const std::string& text, std::string* out);
 
 #endif  // RALLYPLAN_SHEET_HTML_WRITER_H_
