@@ -64,7 +64,7 @@ constexpr char kHelp[] =
     "  --tt-precision P     TT times truncated to 1, 0.1, 0.01 (default) or 0.001 s\n"
     "  --csv                the classification as CSV, a record per rider\n"
     "  --detail             with --csv: a record per rider and check instead\n"
-    "  -o OUTPUT            where to write (default: the document's name with\n"
+    "  -o, --output OUTPUT  where to write (default: the document's name with\n"
     "                       -results.html, -results.csv or -detail.csv; - is\n"
     "                       standard output); never one of the files read\n"
     "  -h, --help           show this help\n"
@@ -260,10 +260,10 @@ int RunResults(int argc, char** argv) {
   std::string err;
   switch (ParseResultsArguments(argc, argv, &options, &err)) {
     case ResultsCommand::kHelp:
-      printf("%s%s", kUsage, kHelp);
+      WriteText(stdout, std::string(kUsage) + kHelp);
       return 0;
     case ResultsCommand::kVersion:
-      printf("%s %s\n", kProgram, kVersion);
+      WriteText(stdout, std::string(kProgram) + " " + kVersion + "\n");
       return 0;
     case ResultsCommand::kUsageError:
       WriteText(stderr, UsageErrorText(kProgram, VisibleText(err)));
