@@ -256,3 +256,62 @@ TEST(RaceDay, CrewsSeeTheRidersDueInEachRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A post's stops as "TT 1: desc" and "fuel 2 (after) >: desc", ">" for one met after the check.
+std::string Stops(const Post& post) {
+  std::string out;
+  for (const RouteStop& stop : post.stops) {
+    if (!out.empty()) out += " | ";
+    out += (stop.kind == StopKind::kFuel ? "fuel " : "TT ") + stop.name;
+    if (!stop.position.empty()) out += " (" + stop.position + ")";
+    if (stop.after_check) out += " >";
+    if (!stop.description.empty()) out += ": " + stop.description;
+  }
+  return out;
+}
+
+TEST(RaceDay, FuelDumpsAndTtsWhereRidersMeetThem) {
+  const EventSchedule schedule = ScheduleOf(
+      "<event><checks><check><open>8:00</open></check>"
+      "<check><distance>20</distance><average>30</average>"
+      "<description><tt>1</tt><tt> 2 </tt></description></check>"
+      "<check><distance>20</distance><average>30</average><fuel position=\"before\">1</fuel>"
+      "</check>"
+      "<check><distance>20</distance><average>30</average><fuel position=\"after\">2</fuel>"
+      "<description><tt>3</tt></description></check>"
+      "<check><distance>20</distance><average>30</average><fuel>9</fuel></check>"
+      "<check><distance>20</distance><average>30</average><fuel position=\"befor\">1</fuel>"
+      "</check></checks>"
+      "<fuel-location><fuel>1</fuel><location>Farm yard</location></fuel-location>"
+      "<fuel-location><fuel>2</fuel><location>Wood car park</location></fuel-location>"
+      "<tt-location><tt>1</tt><tt>2</tt><location>Quarry loop</location></tt-location>"
+      "</event>");
+  const std::vector<Post> posts = PostsOf(schedule);
+  ASSERT_EQ(6u, posts.size());
+  const char* kStops[] = {
+      "",
+      // A TT is ridden on the way to its check, described as the list groups it.
+      "TT 1: Quarry loop | TT 2: Quarry loop",
+      "fuel 1 (before): Farm yard",
+      // The leg's TTs first (one the list lacks, undescribed), then a fuel dump after the check.
+      "TT 3 | fuel 2 (after) >: Wood car park",
+      // A fuel dump without a position, or with one misspelt, is met at the check, after it.
+      "fuel 9 >",
+      "fuel 1 (befor) >: Farm yard",
+  };
+  for (size_t k = 0; k < posts.size(); ++k) EXPECT_EQ(kStops[k], Stops(posts[k])) << k;
+}
+
+TEST(RaceDay, RidersByNumberWholeNumbersByValueFirst) {
+  const EventSchedule schedule = ScheduleOf(kEvent);
+  const RaceDay day =
+      DayOf(schedule, "number,name,grade\n12,a,A\n7A,b,A\n007,c,A\n100,d,A\n9,e,A\nB2,f,A\n0,g,A\n",
+            {0, 9});
+  std::string order;
+  for (const size_t i : RidersByNumber(day)) order += day.riders[i].number + " ";
+  EXPECT_EQ("0 007 9 12 100 7A B2 ", order);
+}
+
+}  // namespace

@@ -112,8 +112,12 @@ TEST(RiderSections, CardAndStartListEscapeWhatTheRosterSays) {
   AppendStartList(schedule, day, &start);
   EXPECT_EQ("&lt;7&gt;", Between(cards, "<span class=\"rider-number\">", "</span>"));
   EXPECT_EQ("A &amp; &lt;b&gt;", Between(cards, "<span class=\"rider-name\">", "</span>"));
-  EXPECT_EQ("<strong>&lt;7&gt;</strong> A &amp; &lt;b&gt; <span class=\"grade\">(B)",
-            Between(start, "<span class=\"rider\">", "</span></span>"));
+  EXPECT_EQ("&lt;7&gt;", Between(start, "<td class=\"number\"><strong>", "</strong>"));
+  EXPECT_EQ("A &amp; &lt;b&gt;</td>\n<td>B",
+            Between(start, "</strong></td>\n<td>", "</td>\n</tr>"));
+  // By number, whole numbers first.
+  EXPECT_EQ("9", Between(start, "<p class=\"index-entry\"><strong>", "</strong>"));
+  EXPECT_NE(std::string::npos, start.find("<p class=\"index-entry\"><strong>&lt;7&gt;</strong>"));
   // The card of a B rider: its head row and three lines, to the finish; that of
   // a Z rider, which no check finishes, all five and no finish.
   const std::string kCard = "<div class=\"time-card\">";
@@ -121,10 +125,10 @@ TEST(RiderSections, CardAndStartListEscapeWhatTheRosterSays) {
   ASSERT_NE(std::string::npos, second);
   const std::string first = cards.substr(0, second);
   EXPECT_EQ(4u, Count(first, "<tr"));
-  EXPECT_EQ(std::string::npos, first.find("Check 3"));
+  EXPECT_EQ(std::string::npos, first.find("<td class=\"post\">3</td>"));
   EXPECT_EQ(4u + 6, Count(cards, "<tr"));
   EXPECT_EQ(1u, Count(cards, "<tr class=\"finish\">"));
-  EXPECT_NE(std::string::npos, cards.find("<tr class=\"finish\">\n<td>Check 2</td>"));
+  EXPECT_NE(std::string::npos, cards.find("<tr class=\"finish\">\n<td class=\"post\">2</td>"));
   EXPECT_NE(std::string::npos,
             cards.find("<p class=\"late\">Late limit: 45 minutes after each due time.</p>"));
 }
@@ -133,10 +137,10 @@ TEST(RiderSections, CardAndStartListEscapeWhatTheRosterSays) {
 
 namespace {
 
-// The ride cells of a card, in order: the text of each row's third cell.
+// The leg cells of a card, in order: the text of each row's third cell.
 std::vector<std::string> RideCells(const std::string& card) {
   std::vector<std::string> cells;
-  const std::string kCell = "<td class=\"number\">";
+  const std::string kCell = "<td class=\"number leg\">";
   for (size_t at = card.find(kCell); at != std::string::npos; at = card.find(kCell, at + 1)) {
     const size_t from = at + kCell.size();
     cells.push_back(card.substr(from, card.find("</td>", from) - from));
@@ -156,9 +160,10 @@ TEST(RiderSections, CardsShowEveryLegsRideMinutes) {
   const RaceDay day = DayOf(schedule, "number,name,grade\n7,a,A\n", {0, 3});
   std::string cards;
   AppendTimeCards(schedule, day, 60, &cards);
-  EXPECT_EQ((std::vector<std::string>{"", "0:40", "0:00", "-0:39"}), RideCells(cards));
-  EXPECT_NE(std::string::npos, cards.find("<td class=\"time\">08:40</td>"));
-  EXPECT_NE(std::string::npos, cards.find("<td class=\"time\">08:01</td>"));
+  EXPECT_EQ((std::vector<std::string>{"", "20 km<br>0:40", "10 km<br>0:00", "-20 km<br>-0:39"}),
+            RideCells(cards));
+  EXPECT_NE(std::string::npos, cards.find("<td class=\"due\">08:40</td>"));
+  EXPECT_NE(std::string::npos, cards.find("<td class=\"due\">08:01</td>"));
 }
 
 }  // namespace
@@ -177,10 +182,9 @@ TEST(RiderSections, EveryGradeOfAFinishHasItOnItsCard) {
       DayOf(schedule, "number,name,grade\n1,a,Expert\n2,b,Clubman\n3,c,Novice\n", {0, 3});
   std::string cards;
   AppendTimeCards(schedule, day, 60, &cards);
-  EXPECT_EQ(2u, Count(cards, "<tr class=\"finish\">\n<td>Check 2</td>"));
-  EXPECT_EQ(1u, Count(cards, "Finish of grade Expert</span>"));
-  EXPECT_EQ(1u, Count(cards, "Finish of grade Clubman</span>"));
-  EXPECT_EQ(1u, Count(cards, "<td>Check 3</td>"));  // the Novice card alone
+  EXPECT_EQ(2u, Count(cards, "<tr class=\"finish\">\n<td class=\"post\">2</td>"));
+  EXPECT_EQ(2u, Count(cards, "<span class=\"finish-mark\">Finish</span>"));
+  EXPECT_EQ(1u, Count(cards, "<td class=\"post\">3</td>"));  // the Novice card alone
 }
 
 }  // namespace

@@ -2,15 +2,56 @@
 // ends, and who is due where.
 #include "schedule/race_day.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "document/names.h"
 
+namespace {
+
+// The stops of a check: its TTs, then its fuel dump, described from the lists.
+std::vector<RouteStop> StopsOf(const ScheduleCheck& c,
+                               const std::unordered_map<std::string, std::string>& tts,
+                               const std::unordered_map<std::string, std::string>& fuel_dumps) {
+  std::vector<RouteStop> stops;
+  for (const std::string& tt : c.tts) {
+    RouteStop stop;
+    stop.name = tt;
+    const auto found = tts.find(Normalized(tt));
+    if (found != tts.end()) stop.description = found->second;
+    stops.push_back(std::move(stop));
+  }
+  if (c.fuel_here) {
+    RouteStop stop;
+    stop.kind = StopKind::kFuel;
+    stop.name = c.fuel;
+    stop.position = c.position;
+    stop.after_check = Normalized(c.position) != "before";
+    const auto found = fuel_dumps.find(Normalized(c.fuel));
+    if (found != fuel_dumps.end()) stop.description = found->second;
+    stops.push_back(std::move(stop));
+  }
+  return stops;
+}
+
+// Returns the key numbers equal as whole numbers share, and whether it is one.
+std::pair<bool, std::string> NumberOrder(const std::string& number) {
+  const bool whole = !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+  return {!whole, RiderNumberKey(number)};
+}
+
+}  // namespace
+
 std::vector<Post> PostsOf(const EventSchedule& schedule) {
   std::vector<Post> posts;
   if (!schedule.has_start) return posts;
+  const std::unordered_map<std::string, std::string> tts = TtDescriptions(schedule);
+  std::unordered_map<std::string, std::string> fuel_dumps;
+  for (const FuelDumpEntry& entry : schedule.fuel_dumps) {
+    fuel_dumps.emplace(Normalized(entry.fuel), entry.location);
+  }
   posts.reserve(schedule.checks.size() + 1);
   Post start;
   start.label = kStartLabel;
@@ -30,6 +71,7 @@ std::vector<Post> PostsOf(const EventSchedule& schedule) {
     post.allowance = c.ride_minutes;
     post.opens = c.opens;
     post.opens_on = c.opens_on;
+    post.stops = StopsOf(c, tts, fuel_dumps);
     posts.push_back(std::move(post));
   }
   return posts;
@@ -86,4 +128,24 @@ std::vector<std::vector<size_t>> RidersDue(const RaceDay& day, int check, int fi
     due[static_cast<size_t>(row - first_row)].push_back(i);
   }
   return due;
+}
+
+std::vector<size_t> RidersByNumber(const RaceDay& day) {
+  std::vector<std::pair<std::pair<bool, std::string>, size_t>> keys;
+  keys.reserve(day.riders.size());
+  for (size_t i = 0; i < day.riders.size(); ++i) {
+    keys.emplace_back(NumberOrder(day.riders[i].number), i);
+  }
+  // Whole numbers by their value: fewer digits first, then digit by digit.
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+    if (a.first.first != b.first.first) return b.first.first;
+    const std::string& x = a.first.second;
+    const std::string& y = b.first.second;
+    if (!a.first.first && x.size() != y.size()) return x.size() < y.size();
+    return x < y;
+  });
+  std::vector<size_t> order;
+  order.reserve(keys.size());
+  for (const auto& key : keys) order.push_back(key.second);
+  return order;
 }

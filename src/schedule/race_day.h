@@ -12,6 +12,18 @@
 #include "schedule/event_schedule.h"
 #include "schedule/roster.h"
 
+// A fuel dump or a timed test on the route, as a card shows it on the way to
+// the check it belongs to.
+enum class StopKind { kFuel, kTt };
+
+struct RouteStop {
+  StopKind kind = StopKind::kTt;
+  std::string name;          // the fuel dump's or the TT's number, as stored
+  std::string position;      // a fuel dump's position, as stored; "" for a TT
+  std::string description;   // from the event's list; "" when it holds none
+  bool after_check = false;  // met after the check: a fuel dump whose position is not "before"
+};
+
 // A place on the route that a crew stands at and a card has a line for: the
 // start or a check.
 struct Post {
@@ -23,6 +35,9 @@ struct Post {
   int allowance = 0;       // the leg's ride minutes, as the card prints them; 0 for the start
   int opens = 0;           // the clock row 0 is due at
   long long opens_on = 0;  // the same in minutes from the start day's midnight
+  // The TTs of the leg to the check and its fuel dump, in the order riders
+  // meet them: the TTs, a fuel dump before the check, then one after it.
+  std::vector<RouteStop> stops;
 };
 
 // Returns the schedule's posts: the start, then every check, so that the post
@@ -71,5 +86,9 @@ std::vector<CardLine> CardLines(const RaceDay& day, size_t rider);
 // indices into day.riders in starting order. Riders of other rows are left out.
 std::vector<std::vector<size_t>> RidersDue(const RaceDay& day, int check, int first_row,
                                            int last_row);
+
+// Returns the indices of day.riders ordered by number, numbers equal as whole
+// numbers side by side, whole numbers before others, for the start list's index.
+std::vector<size_t> RidersByNumber(const RaceDay& day);
 
 #endif  // RALLYPLAN_SCHEDULE_RACE_DAY_H_

@@ -134,14 +134,6 @@ std::string JoinedName(const std::string& first, const std::string& last) {
   return first + " " + last;
 }
 
-// Returns what two numbers equal as whole numbers share: "7" for "7" and "007",
-// "0" for "00"; any other number as it is written.
-std::string NumberKey(const std::string& number) {
-  if (number.find_first_not_of("0123456789") != std::string::npos) return number;
-  const size_t digits = number.find_first_not_of('0');
-  return digits == std::string::npos ? "0" : number.substr(digits);
-}
-
 // Reads a row as the roster gives it. Returns a fault, or "" with *row set.
 std::string ReadRow(const std::string& text, const RosterPlacement& placement, int* row) {
   if (text.empty()) return "no row given (with a row column, every rider needs one)";
@@ -203,7 +195,7 @@ bool ReadRoster(const std::string& bytes, const std::string& file, const RosterP
       fault = "no number";
       return failed(record.line);
     }
-    const auto seen = number_riders.emplace(NumberKey(rider.number), riders->size());
+    const auto seen = number_riders.emplace(RiderNumberKey(rider.number), riders->size());
     if (!seen.second) {
       const Rider& first = (*riders)[seen.first->second];
       fault = "number '" + rider.number + "' again (first on line " + std::to_string(first.line) +
@@ -233,6 +225,12 @@ bool ReadRoster(const std::string& bytes, const std::string& file, const RosterP
   std::stable_sort(riders->begin(), riders->end(),
                    [](const Rider& a, const Rider& b) { return a.row < b.row; });
   return true;
+}
+
+std::string RiderNumberKey(const std::string& number) {
+  if (number.find_first_not_of("0123456789") != std::string::npos) return number;
+  const size_t digits = number.find_first_not_of('0');
+  return digits == std::string::npos ? "0" : number.substr(digits);
 }
 
 bool LoadRoster(const std::string& name, const RosterPlacement& placement,

@@ -45,6 +45,10 @@ constexpr size_t kMostRiders = 500000;
 bool ReadRoster(const std::string& bytes, const std::string& file, const RosterPlacement& placement,
                 std::vector<Rider>* riders, std::string* err);
 
+// Returns what numbers equal as whole numbers share, by which the roster finds
+// a repeat: "7" for "7" and "007", "0" for "00"; any other number as written.
+std::string RiderNumberKey(const std::string& number);
+
 // ReadRoster over the file `name`. Returns false with the reason in *err, also
 // when the file cannot be read or is larger than kLargestRoster, which is found
 // before it is read whole.

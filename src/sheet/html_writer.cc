@@ -596,14 +596,11 @@ void Grades(const EventSchedule& s, Page* page) {
 }
 
 constexpr int kDueColumns = 6;
-constexpr int kRiderColumns = 3;
 
 // The crew's sheet of one post: its times and a table of every row, the rows
 // running down six columns of row and due time.
-void CrewSheet(const Post& post, const SheetOptions& options, const RaceDay* day, Page* page) {
-  page->Raw("<section class=\"crew\">");
-  page->Line("h2", nullptr,
-             HasText(post.location) ? post.label + ": " + post.location : post.label);
+// The crew's times: opening, the last row's due time, closing.
+void CrewTimes(const Post& post, const SheetOptions& options, Page* page) {
   page->Raw("<p class=\"crew-times\">Opens <strong>");
   page->Raw(ClockText(post.opens).c_str());
   page->Raw("</strong>; last row ");
@@ -615,30 +612,78 @@ void CrewSheet(const Post& post, const SheetOptions& options, const RaceDay* day
   page->Raw("</strong> (late limit ");
   page->Raw(std::to_string(options.late).c_str());
   page->Raw(" minutes).</p>\n");
+}
+
+// What a crew needs to know of its post: the grades finishing there, its fuel
+// dump, the TTs on the way in, and the warnings of the section.
+void CrewFacts(const EventSchedule& s, const Post& post, Page* page) {
+  page->Raw("<ul class=\"crew-facts\">\n");
+  const ScheduleCheck* c = post.check >= 0 ? &s.checks[static_cast<size_t>(post.check)] : nullptr;
+  if (c && !c->grades.empty()) {
+    page->Between("<li>Finish of grade", c->grades.size() == 1 ? "" : "s", " <strong>");
+    page->Text(Joined(c->grades, ", "));
+    page->Raw("</strong>: their riders end here.</li>\n");
+  } else {
+    page->Raw("<li>No grade finishes here.</li>\n");
+  }
+  for (const RouteStop& stop : post.stops) {
+    page->Raw("<li>");
+    if (stop.kind == StopKind::kFuel) {
+      page->Between("Fuel dump <strong>", stop.name, "</strong>");
+      if (HasText(stop.position)) page->Text(" (" + stop.position + ")");
+    } else {
+      page->Between("TT <strong>", stop.name, "</strong> on the way in");
+    }
+    if (HasText(stop.description)) page->Text(": " + stop.description);
+    page->Raw("</li>\n");
+  }
+  if (c) {
+    for (const std::string& note : c->notes) page->Between("<li>Warning: ", note, "</li>\n");
+  }
+  page->Raw("</ul>\n");
+}
+
+// The riders due, row by row, each number with a box to write its arrival
+// minute in: the order the arrivals are typed in from.
+void ArrivalTable(const Post& post, const SheetOptions& options, const RaceDay& day, Page* page) {
   const std::vector<std::vector<size_t>> due =
-      day ? RidersDue(*day, post.check, options.first_row, options.rows)
-          : std::vector<std::vector<size_t>>();
-  const int columns = day ? kRiderColumns : kDueColumns;
-  page->Raw(day ? "<table class=\"due-times riders\">\n" : "<table class=\"due-times\">\n");
-  // With riders, the numbers take the room: a row of three holds about 20 characters.
-  if (day) {
-    Columns({"width: 6%", "width: 8%", "width: 19.3%", "width: 6%", "width: 8%", "width: 19.3%",
-             "width: 6%", "width: 8%", "width: 19.4%"},
-            page);
+      RidersDue(day, post.check, options.first_row, options.rows);
+  page->Raw("<table class=\"arrivals\">\n");
+  Columns({"width: 8%", "width: 12%", "width: 80%"}, page);
+  HeadRow({{"Row", "number"}, {"Due", nullptr}, {"Riders: arrival minute", nullptr}}, page);
+  page->Raw("<tbody>\n");
+  for (int row = options.first_row; row <= options.rows; ++row) {
+    // A row with nobody due stays, for a late entry to be written in.
+    const std::vector<size_t>& riders = due[static_cast<size_t>(row - options.first_row)];
+    page->Raw("<tr>\n<td class=\"number\">");
+    page->Raw(std::to_string(row).c_str());
+    page->Raw("</td>\n<td class=\"due\">");
+    page->Raw(ClockText(DueAt(post, row)).c_str());
+    page->Raw("</td>\n<td class=\"arrivals\">");
+    for (const size_t rider : riders) {
+      page->Between("<span class=\"arrival\"><span class=\"arrival-number\">",
+                    day.riders[rider].number, "</span><span class=\"box\"></span></span>");
+    }
+    page->Raw("</td>\n</tr>\n");
   }
-  page->Raw("<thead><tr>\n");
-  for (int i = 0; i < columns; ++i) {
-    page->Raw(day ? "<th>Row</th>\n<th>Due</th>\n<th class=\"riders\">Riders</th>\n"
-                  : "<th>Row</th>\n<th>Due</th>\n");
-  }
+  page->Raw("</tbody>\n</table>\n");
+  page->Raw(
+      "<p class=\"marshal\">Marshal's name <span class=\"write-line\"></span> Signature "
+      "<span class=\"write-line\"></span></p>\n");
+}
+
+// The due times of every row, running down six columns of row and due time.
+void DueTable(const Post& post, const SheetOptions& options, Page* page) {
+  page->Raw("<table class=\"due-times\">\n<thead><tr>\n");
+  for (int i = 0; i < kDueColumns; ++i) page->Raw("<th>Row</th>\n<th>Due</th>\n");
   page->Raw("</tr></thead>\n<tbody>\n");
-  const int lines = (options.rows - options.first_row + columns) / columns;
+  const int lines = (options.rows - options.first_row + kDueColumns) / kDueColumns;
   for (int line = 0; line < lines; ++line) {
     page->Raw("<tr>\n");
-    for (int column = 0; column < columns; ++column) {
+    for (int column = 0; column < kDueColumns; ++column) {
       const int row = options.first_row + line + column * lines;
       if (row > options.rows) {
-        page->Raw(day ? "<td></td>\n<td></td>\n<td></td>\n" : "<td></td>\n<td></td>\n");
+        page->Raw("<td></td>\n<td></td>\n");
         continue;
       }
       page->Raw("<td>");
@@ -646,19 +691,27 @@ void CrewSheet(const Post& post, const SheetOptions& options, const RaceDay* day
       page->Raw("</td>\n<td>");
       page->Raw(ClockText(DueAt(post, row)).c_str());
       page->Raw("</td>\n");
-      if (day) {
-        page->Raw("<td class=\"riders\">");
-        const std::vector<size_t>& riders = due[row - options.first_row];
-        for (size_t k = 0; k < riders.size(); ++k) {
-          if (k > 0) page->Raw(", ");
-          page->Text(day->riders[riders[k]].number);
-        }
-        page->Raw("</td>\n");
-      }
     }
     page->Raw("</tr>\n");
   }
-  page->Raw("</tbody>\n</table></section>\n");
+  page->Raw("</tbody>\n</table>\n");
+}
+
+// The crew's sheet of one post: its times and, with riders, what the crew
+// must know and a box for each rider's arrival; without, every row's due time.
+void CrewSheet(const EventSchedule& s, const Post& post, const SheetOptions& options,
+               const RaceDay* day, Page* page) {
+  page->Raw("<section class=\"crew\">");
+  page->Line("h2", nullptr,
+             HasText(post.location) ? post.label + ": " + post.location : post.label);
+  CrewTimes(post, options, page);
+  if (day) {
+    CrewFacts(s, post, page);
+    ArrivalTable(post, options, *day, page);
+  } else {
+    DueTable(post, options, page);
+  }
+  page->Raw("</section>\n");
 }
 
 // The crew sheets of the start and every check, and a card for each row with
@@ -668,7 +721,7 @@ void RowSections(const EventSchedule& s, const SheetOptions& options, const Race
   const std::vector<Post> posts = day ? day->posts : PostsOf(s);
   if (day) AppendStartList(s, *day, &page->out);
   page->Raw("<div class=\"crews\">\n");
-  for (const Post& post : posts) CrewSheet(post, options, day, page);
+  for (const Post& post : posts) CrewSheet(s, post, options, day, page);
   if (day) {
     page->Raw("</div>\n");
     AppendTimeCards(s, *day, options.late, &page->out);

@@ -1,8 +1,10 @@
 """Race day with a roster: rallyplan-sheet --riders writes a start list, a time card per rider
 and the riders' numbers on the crew sheets, or with --csv a record per rider and check."""
 import csv
+import html as html_text
 import io
 import os
+import re
 import subprocess
 
 from harness import ON_WINE, unittest
@@ -43,6 +45,8 @@ DUE = [
     ("5", 3, ["23:23", "00:03", "00:33"]),
 ]
 LABELS = ["Start", "Check 1", "Check 2", "Check 3"]
+SHORT_LABELS = ["Start", "1", "2", "3"]
+KM = ["", "20", "15", "30"]
 LOCATIONS = ["Clubhouse", "Quarry", "Ridge", "Ford"]
 ALLOWANCES = ["", "0:40", "0:30", "0:45"]
 # The numbers each crew sees due, by row: grade B ends at check 2.
@@ -91,24 +95,35 @@ class TimeCards(RiderTest):
                 self.assertEqual(" ".join((number + " " + name).split()), card.texts["card-rider"])
                 self.assertEqual("Grade %s Row %d Start %s" % (grade, row, due[0]), card.texts["card-facts"])
                 lines = card.tables["card-checks"]
-                self.assertEqual(["Check", "Location", "Ride", "Due", "Time", "Crew"], lines[0])
+                self.assertEqual(["Check", "Place", "Leg", "Due", "New due or late", "Time", "Crew"], lines[0])
                 expected = []
                 for k, time in enumerate(due):
                     location = LOCATIONS[k]
                     if k == len(due) - 1 and grade != "X":
-                        location += " | Finish of grade " + grade
-                    expected.append([LABELS[k], location, ALLOWANCES[k], time, "", ""])
+                        location = "Finish " + location
+                    leg = "%s km | %s" % (KM[k], ALLOWANCES[k]) if k else ""
+                    expected.append([SHORT_LABELS[k], location, leg, time, "", "", ""])
                 self.assertEqual(expected, lines[1:])
+                # The due time in 12 pt bold, the finish marked, in the sheet's own style.
+                self.assertRegex(html, r"table\.card-checks td\.due \{[^}]*font-size: 12pt; font-weight: bold;")
         # The late limit, once on every card.
         self.assertEqual(len(DUE), html.count("<p class=\"late\">Late limit: 60 minutes after each due time.</p>"))
         self.assertEqual(len(DUE), self.riders_sheet("--late", "25").count("Late limit: 25 minutes"))
 
     def test_start_list_by_row(self):
-        data = Tables(self.riders_sheet())
-        self.assertEqual([["Row", "Start", "Riders"],
-                          ["1", "23:21", "7 Ann \u00c0\u0160 \u0420\u0443\u0441\u00a0\u20ac (A) 12 Bob, \"the Bold\" (B)"],
-                          ["2", "23:22", "3 Cy (A) 21 Dee (X)"],
-                          ["3", "23:23", "5 =Eve (B)"]], data.tables["start-list"])
+        html = self.riders_sheet()
+        data = Tables(html)
+        self.assertEqual([["Row", "Start", "No.", "Rider", "Grade"],
+                          ["1", "23:21", "7", "Ann \u00c0\u0160 \u0420\u0443\u0441\u00a0\u20ac", "A"],
+                          ["12", "Bob, \"the Bold\"", "B"],
+                          ["2", "23:22", "3", "Cy", "A"], ["21", "Dee", "X"],
+                          ["3", "23:23", "5", "=Eve", "B"]], data.tables["start-list"])
+        # The index by number: each rider's row and start.
+        self.assertEqual(["3 row 2 23:22 Cy", "5 row 3 23:23 =Eve", "7 row 1 23:21 Ann \u00c0\u0160 "
+                          "\u0420\u0443\u0441\u00a0\u20ac", "12 row 1 23:21 Bob, \"the Bold\"", "21 row 2 23:22 Dee"],
+                         [html_text.unescape(re.sub(r"[ \n]+", " ", re.sub("<[^>]*>", "", entry))) for entry in
+                          re.findall(r'<p class="index-entry">(.*?)</p>', html)])
+        self.assertNotIn("Club", html.split('<section class="start-list">')[1].split("</section>")[0])
 
     def test_crew_sheets_name_the_riders_due(self):
         html = self.riders_sheet()
@@ -117,10 +132,14 @@ class TimeCards(RiderTest):
         for crew in crews:
             sheet = Tables(crew.split("</section>")[0])
             title = sheet.texts[None].split(":")[0]
+            # Each row's due riders, a box after each number for the minute it came in.
             numbers = {}
-            for line in sheet.tables["due-times riders"][1:]:
-                numbers.update((int(r), n) for r, t, n in zip(line[0::3], line[1::3], line[2::3]) if r)
+            for line in crew.split("<tbody>")[1].split("</tbody>")[0].split("<tr>")[1:]:
+                row = int(re.search(r'<td class="number">(\d+)</td>', line).group(1))
+                numbers[row] = ", ".join(re.findall(r'<span class="arrival-number">([^<]*)</span><span class="box">'
+                                                    r'</span>', line))
             self.assertEqual(CREW_NUMBERS[title], numbers, title)
+            self.assertIn("Marshal's name", crew)
 
     def test_warnings_name_the_riders(self):
         rows = [("number", "name", "grade", "row"), ("1", "a", "A", "4"), ("2", "b", "Z", "4"), ("3", "c", "A", "4"),
@@ -132,8 +151,8 @@ class TimeCards(RiderTest):
                           "Row 4 holds 3 riders, more than 2 a row (--per-row): riders 1, 2 and 3."],
                          data.items["warnings"])
         # Rows come from the roster: up to row 4, row 1 and 3 with nobody in them.
-        self.assertEqual(["Row", "Start", "Riders"], data.tables["start-list"][0])
-        self.assertEqual(["2", "4"], [line[0] for line in data.tables["start-list"][1:]])
+        self.assertEqual(["Row", "Start", "No.", "Rider", "Grade"], data.tables["start-list"][0])
+        self.assertEqual(["2", "4"], [line[0] for line in data.tables["start-list"][1:] if len(line) == 5])
         self.assertIn("Due times for row 1 to row 4;", data.texts["rows"])
 
     def test_rows_option_and_roster_together(self):
@@ -143,7 +162,7 @@ class TimeCards(RiderTest):
             with self.subTest(rows=rows):
                 html = self.riders_sheet("--rows", rows)
                 crew = Tables(html.split('<section class="crew">')[1].split("</section>")[0])
-                listed = [int(r) for line in crew.tables["due-times riders"][1:] for r in line[0::3] if r]
+                listed = [int(line[0]) for line in crew.tables["arrivals"][1:]]
                 self.assertEqual(list(range(1, last + 1)), sorted(listed))
                 self.assertEqual(len(DUE), html.count('<div class="time-card">'))
 
@@ -180,7 +199,7 @@ class RosterForms(RiderTest):
                             made = self.read("out")
                             expected.setdefault(kind, made)
                             self.assertTrue(made == expected[kind], first_difference(expected[kind], made))
-        self.assertIn("12 Bob, \"the Bold\" (B)", Tables(expected["html"].decode()).tables["start-list"][1][2])
+        self.assertEqual(["12", "Bob, \"the Bold\"", "B"], Tables(expected["html"].decode()).tables["start-list"][2])
 
 
 class RosterErrors(RiderTest):
