@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "platform/companion_names.h"
 
@@ -207,6 +208,36 @@ TEST_F(FilesTest, SameFileKnowsTwoNamesOfOneFileFromTwoEqualFiles) {
     EXPECT_EQ(c.same, SameFile(c.a, c.b)) << c.a << " and " << c.b;
     EXPECT_EQ(c.same, SameFile(c.b, c.a)) << c.b << " and " << c.a;
   }
+}
+
+TEST_F(FilesTest, InputAtOutputFindsTheInputAnOutputWouldWriteOver) {
+  Write("plan.xml", "<event/>");
+  Write("roster.csv", "number,name,grade\n");
+  Write("copy.csv", "number,name,grade\n");
+  fs::create_directory(Path("data"));
+  fs::create_hard_link(Path("roster.csv"), Path("second-name.csv"));
+  const std::vector<std::string> inputs = {Path("plan.xml"), "", Path("roster.csv")};
+  struct {
+    std::string output;
+    int input;  // the index in `inputs`, or -1 for none
+  } const kCases[] = {
+      {Path("plan.xml"), 0},
+      {Path("roster.csv"), 2},
+      {Path("data/../roster.csv"), 2},
+      {Path("second-name.csv"), 2},
+      {Path("copy.csv"), -1},
+      {Path("plan.html"), -1},
+      {Path("data"), -1},
+      {"", -1},
+  };
+  for (const auto& c : kCases) {
+    const std::string* input = InputAtOutput(c.output, inputs);
+    EXPECT_EQ(c.input < 0 ? nullptr : &inputs[c.input], input) << c.output;
+  }
+  // A name that is no file yet is the input only by that very name.
+  EXPECT_EQ(nullptr, InputAtOutput(Path("new.csv"), {Path("roster.csv")}));
+  const std::vector<std::string> missing = {Path("new.csv")};
+  EXPECT_EQ(&missing[0], InputAtOutput(Path("new.csv"), missing));
 }
 
 TEST_F(FilesTest, FileExistsForWhateverANameLeadsTo) {

@@ -212,27 +212,160 @@ bool MayReplaceIn(const struct stat& st, const struct stat& folder) {
   return !(folder.st_mode & S_ISVTX) || user == 0 || st.st_uid == user || folder.st_uid == user;
 }
 
-// The permission bits that let every user who may edit the document open its
-// lock file, and so take it over from a run of theirs that died: the document's
-// own, whatever the umask of the run that makes the lock; with no document yet,
-// those of its folder.
-mode_t LockFileMode(const std::string& target, const std::string& directory) {
-  struct stat st;
-  if (stat(target.c_str(), &st) == 0 || stat(directory.c_str(), &st) == 0) {
-    return (st.st_mode & 0666) | S_IRUSR | S_IWUSR;
-  }
-  return S_IRUSR | S_IWUSR;
+// What a file beside the document gives each of those the document names: the
+// document's own read and write (its sheet), or read and write to those who may
+// write the document and nothing to the rest (its lock). Execute never.
+enum class Carried { kReadAndWrite, kToWriters };
+
+mode_t Carry(mode_t bits, Carried carried) {
+  if (carried == Carried::kReadAndWrite) return bits & 06;
+  return (bits & 02) ? 06 : 0;
 }
 
-// Gives a new lock file the document's group and ACL as well, for the users
-// its bits do not name.
-void ShareLockFile(int fd, const std::string& target, mode_t mode) {
-  struct stat st;
-  if (stat(target.c_str(), &st) != 0) return;
-  if (fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
-    // Not a group of the user's: the lock keeps the user's own.
+mode_t BitsOf(acl_entry_t entry) {
+  acl_permset_t permissions;
+  if (acl_get_permset(entry, &permissions) != 0) return 0;
+  return (acl_get_perm(permissions, ACL_READ) == 1 ? 04 : 0) |
+         (acl_get_perm(permissions, ACL_WRITE) == 1 ? 02 : 0) |
+         (acl_get_perm(permissions, ACL_EXECUTE) == 1 ? 01 : 0);
+}
+
+// One entry of an access ACL: whom it names and what it lets them do, as the
+// mask leaves it.
+struct AccessEntry {
+  acl_tag_t tag;
+  id_t id;
+  mode_t bits;
+};
+
+// The access ACL of `name` (`st`), or the one its bits make where it has none.
+std::vector<AccessEntry> AccessOf(const std::string& name, const struct stat& st) {
+  acl_t acl = acl_get_file(name.c_str(), ACL_TYPE_ACCESS);
+  if (!acl) acl = acl_from_mode(st.st_mode);
+  std::vector<AccessEntry> entries;
+  mode_t mask = 07;
+  acl_entry_t entry;
+  for (int which = ACL_FIRST_ENTRY; acl && acl_get_entry(acl, which, &entry) == 1;
+       which = ACL_NEXT_ENTRY) {
+    acl_tag_t tag;
+    if (acl_get_tag_type(entry, &tag) != 0) continue;
+    if (tag == ACL_MASK) {
+      mask = BitsOf(entry);
+      continue;
+    }
+    id_t id = static_cast<id_t>(-1);
+    if (tag == ACL_USER || tag == ACL_GROUP) {
+      void* qualifier = acl_get_qualifier(entry);
+      if (!qualifier) continue;
+      id = tag == ACL_USER ? *static_cast<uid_t*>(qualifier) : *static_cast<gid_t*>(qualifier);
+      acl_free(qualifier);
+    }
+    entries.push_back({tag, id, BitsOf(entry)});
   }
-  TakeOverModeAndAcl(fd, target, mode);
+  if (acl) acl_free(acl);
+  for (AccessEntry& e : entries) {
+    if (e.tag == ACL_USER || e.tag == ACL_GROUP || e.tag == ACL_GROUP_OBJ) e.bits &= mask;
+  }
+  return entries;
+}
+
+// The permission bits of a new file beside `from` (`st`), made by its owner for
+// the group of `from`: the group's and the others' as `carried` gives them.
+mode_t PlainBitsBeside(const struct stat& st, Carried carried) {
+  return S_IRUSR | S_IWUSR | Carry((st.st_mode >> 3) & 07, carried) << 3 |
+         Carry(st.st_mode & 07, carried);
+}
+
+// Gives the open file `fd` the access that `from` gives, carried as `carried`:
+// the owner of `fd` reads and writes it; the owner and group of `from`, when
+// they are not those of `fd`, and every user and group its ACL names get an
+// entry of their own; the others what `from` gives them. Where no ACL can be
+// set the bits stand alone, narrower, never wider. Returns false when `from`
+// cannot be read or the bits cannot be set.
+bool GiveAccessOf(int fd, const std::string& from, Carried carried) {
+  struct stat source, own;
+  if (stat(from.c_str(), &source) != 0 || fstat(fd, &own) != 0) return false;
+  mode_t owner = 06, group = 0, other = 0;
+  std::vector<AccessEntry> named;
+  // One entry for each user or group, what all of theirs give it together.
+  const auto name = [&](acl_tag_t tag, id_t id, mode_t bits) {
+    if (!bits) return;
+    for (AccessEntry& e : named) {
+      if (e.tag == tag && e.id == id) {
+        e.bits |= bits;
+        return;
+      }
+    }
+    named.push_back({tag, id, bits});
+  };
+  for (const AccessEntry& e : AccessOf(from, source)) {
+    const mode_t bits = Carry(e.bits, carried);
+    switch (e.tag) {
+      case ACL_USER_OBJ:
+        if (source.st_uid != own.st_uid) name(ACL_USER, source.st_uid, bits);
+        break;
+      case ACL_USER:
+        if (e.id != own.st_uid) name(ACL_USER, e.id, bits);
+        break;
+      case ACL_GROUP_OBJ:
+        if (source.st_gid == own.st_gid) {
+          group = bits;
+        } else {
+          name(ACL_GROUP, source.st_gid, bits);
+        }
+        break;
+      case ACL_GROUP:
+        name(ACL_GROUP, e.id, bits);
+        break;
+      case ACL_OTHER:
+        other = bits;
+        break;
+      default:
+        break;
+    }
+  }
+  // The bits first, the group's own entry in them rather than the mask: a file
+  // whose ACL cannot be set is left narrower, never wider.
+  if (fchmod(fd, owner << 6 | group << 3 | other) != 0) return false;
+  // Set even with no entry named, to replace what a default ACL of the folder gave.
+  acl_t acl = acl_init(static_cast<int>(named.size()) + 4);
+  if (!acl) return true;
+  bool built = true;
+  const auto add = [&](acl_tag_t tag, id_t id, mode_t bits) {
+    acl_entry_t entry;
+    acl_permset_t permissions;
+    if (acl_create_entry(&acl, &entry) != 0 || acl_set_tag_type(entry, tag) != 0 ||
+        acl_get_permset(entry, &permissions) != 0 || acl_clear_perms(permissions) != 0) {
+      built = false;
+      return;
+    }
+    if (bits & 04) acl_add_perm(permissions, ACL_READ);
+    if (bits & 02) acl_add_perm(permissions, ACL_WRITE);
+    if (tag == ACL_USER || tag == ACL_GROUP) {
+      if (acl_set_qualifier(entry, &id) != 0) built = false;
+    }
+    if (acl_set_permset(entry, permissions) != 0) built = false;
+  };
+  add(ACL_USER_OBJ, 0, owner);
+  add(ACL_GROUP_OBJ, 0, group);
+  add(ACL_OTHER, 0, other);
+  for (const AccessEntry& e : named) add(e.tag, e.id, e.bits);
+  if (built && !named.empty()) built = acl_calc_mask(&acl) == 0;
+  if (built && acl_valid(acl) == 0) acl_set_fd(fd, acl);
+  acl_free(acl);
+  return true;
+}
+
+// Gives the new file `fd` beside the document `document` the document's owner
+// and group, where the user may give them, and the access `carried` from it.
+bool TakeOverAccessOf(int fd, const std::string& document, Carried carried, bool owner_too) {
+  struct stat st;
+  if (stat(document.c_str(), &st) != 0) return false;
+  if (!(owner_too && fchown(fd, st.st_uid, st.st_gid) == 0) &&
+      fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+    // Not a group of the user's: the file keeps the user's own.
+  }
+  return GiveAccessOf(fd, document, carried);
 }
 
 }  // namespace
@@ -291,8 +424,10 @@ bool IsNonEmptyFile(const std::string& name) {
 }
 
 bool IsOwnNonEmptyFile(const std::string& name) {
+  // Never through a link: another user's link in /tmp may lead to any file of
+  // the user's own.
   struct stat st;
-  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+  return lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
          st.st_uid == geteuid();
 }
 
@@ -311,6 +446,24 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+const std::string* InputAtOutput(const std::string& output,
+                                 const std::vector<std::string>& inputs) {
+  struct stat out;
+  const bool there = NamesStandardOutput(output) ? fstat(STDOUT_FILENO, &out) == 0
+                                                 : stat(output.c_str(), &out) == 0;
+  for (const std::string& input : inputs) {
+    if (input.empty()) continue;
+    if (input == output) return &input;
+    struct stat in;
+    // Only a regular file is written over; a device or FIFO takes what comes.
+    if (there && S_ISREG(out.st_mode) && stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino) {
+      return &input;
+    }
+  }
+  return nullptr;
 }
 
 bool ResolveLinks(const std::string& name, std::string* target, std::string* err) {
@@ -359,7 +512,13 @@ bool CheckCanSave(const std::string& name, std::string* err) {
   return true;
 }
 
-bool ReplaceFileContents(const std::string& name, const std::string& bytes, std::string* err) {
+namespace {
+
+// Replaces the file `name` leads to as ReplaceFileContents does; the new file
+// takes the access of `access_of` (see ReplaceFileBeside) when it is not null,
+// otherwise that of the file it replaces.
+bool ReplaceFile(const std::string& name, const std::string& bytes, const std::string* access_of,
+                 std::string* err) {
   std::string target;
   if (!ResolveLinks(name, &target, err)) return false;
   // Never a regular file renamed over a FIFO or a device (as root, /dev/null).
@@ -382,7 +541,12 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes, std:
     *err = Reason();
     return false;
   }
-  bool ok = TakeOverOwnerAndMode(fd, target) && WriteAll(fd, bytes) && fsync(fd) == 0;
+  // Held while it is written, so that the start of a run, clearing what killed
+  // writes left, leaves it be; a killed writer's hold ends with it.
+  flock(fd, LOCK_EX | LOCK_NB);
+  const bool given = access_of ? TakeOverAccessOf(fd, *access_of, Carried::kReadAndWrite, true)
+                               : TakeOverOwnerAndMode(fd, target);
+  bool ok = given && WriteAll(fd, bytes) && fsync(fd) == 0;
   if (!ok) *err = Reason();
   if (close(fd) != 0 && ok) {
     ok = false;
@@ -400,6 +564,17 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes, std:
   return true;
 }
 
+}  // namespace
+
+bool ReplaceFileContents(const std::string& name, const std::string& bytes, std::string* err) {
+  return ReplaceFile(name, bytes, nullptr, err);
+}
+
+bool ReplaceFileBeside(const std::string& name, const std::string& bytes,
+                       const std::string& document, std::string* err) {
+  return ReplaceFile(name, bytes, &document, err);
+}
+
 // Returns the open file of this process that the output `name` names ("-" is
 // standard output), or -1 for a file to open by its name.
 int OwnOutputFile(const std::string& name) {
@@ -410,7 +585,8 @@ int OwnOutputFile(const std::string& name) {
   return own_file;
 }
 
-bool WriteOutputFile(const std::string& name, const std::string& bytes, std::string* err) {
+bool WriteOutputFile(const std::string& name, const std::string& bytes, const std::string& document,
+                     std::string* err) {
   int fd = OwnOutputFile(name);
   const bool own = fd >= 0;
   if (!own) {
@@ -419,7 +595,7 @@ bool WriteOutputFile(const std::string& name, const std::string& bytes, std::str
     if (!WalkLinks(name, &target, &own_file, err)) return false;
     struct stat st;
     if (stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
-      return ReplaceFileContents(name, bytes, err);
+      return ReplaceFileBeside(name, bytes, document, err);
     }
     // A FIFO or device takes the bytes as they come; renaming over it would
     // put a regular file in its place.
@@ -496,30 +672,42 @@ bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewh
   // on it would stay with the old file.
   const std::string directory = DirectoryOf(target);
   const std::string file = Join(directory, LockFileName(BaseOf(target)));
+  // Who may take the lock: those who may write the document, or with no
+  // document yet, its folder; a user who may only read it must not lock its
+  // owner out, so the lock is opened for writing.
+  struct stat st;
+  std::string writers = target;
+  bool known = stat(target.c_str(), &st) == 0;
+  if (!known) {
+    writers = directory;
+    known = stat(directory.c_str(), &st) == 0;
+  }
   // Never waiting on a FIFO, never through a link; a file left by a run that
   // died is opened as it is, not created, which a sticky folder may refuse.
-  const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   for (int attempt = 0; attempt < 10; ++attempt) {
     int fd = open(file.c_str(), flags);
     if (fd < 0 && errno == ENOENT) {
       // Made with its bits at once, so that a run killed right after leaves a
       // lock the others may take.
-      const mode_t mode = LockFileMode(target, directory);
+      const mode_t mode = known ? PlainBitsBeside(st, Carried::kToWriters) : S_IRUSR | S_IWUSR;
       const mode_t mask = umask(0);
       fd = open(file.c_str(), flags | O_CREAT | O_EXCL, mode);
       const int code = errno;
       umask(mask);
       errno = code;
       if (fd < 0 && errno == EEXIST) continue;
-      if (fd >= 0) ShareLockFile(fd, target, mode);
     }
     struct stat held;
     if (fd < 0) {
       const int code = errno;
       *err = "its lock file '" + file + "' could not be made (" + strerror(code) + ")";
+      const bool there = lstat(file.c_str(), &held) == 0;
       if (code == ELOOP) {
         *err = "its lock file '" + file + "' is a link; remove it";
-      } else if (code == EACCES && lstat(file.c_str(), &held) == 0 && held.st_uid != geteuid()) {
+      } else if (there && !S_ISREG(held.st_mode)) {
+        *err = "its lock file '" + file + "' is not a regular file; remove it";
+      } else if (code == EACCES && there && held.st_uid != geteuid()) {
         *err = "its lock file '" + file + "' is another user's (user ID " +
                std::to_string(held.st_uid) +
                ") and may not be opened; unless that user is editing the document, remove it";
@@ -542,6 +730,11 @@ bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewh
     struct stat there;
     if (stat(file.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
         held.st_ino == there.st_ino) {
+      // Ours, new or left by a run of ours: only the document's writers may
+      // open it, whatever bits an older run gave it.
+      if (known && held.st_uid == geteuid()) {
+        TakeOverAccessOf(fd, writers, Carried::kToWriters, false);
+      }
       lock->handle = fd;
       lock->file = file;
       return true;
@@ -572,9 +765,16 @@ int RemoveLeftoverTemporaries(const std::string& name) {
     if (!IsTemporaryOf(base, entry->d_name)) continue;
     const std::string path = Join(directory, entry->d_name);
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) {
-      ++removed;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // One still being written (a sheet rallyplan-sheet writes, under no lock
+    // of the document) is held by its writer, and left.
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      continue;
     }
+    if (unlink(path.c_str()) == 0) ++removed;
+    if (fd >= 0) close(fd);
   }
   closedir(folder);
   return removed;

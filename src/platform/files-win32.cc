@@ -360,6 +360,30 @@ bool SameFile(const std::string& a, const std::string& b) {
          ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
+const std::string* InputAtOutput(const std::string& output,
+                                 const std::vector<std::string>& inputs) {
+  BY_HANDLE_FILE_INFORMATION out;
+  bool there = false;
+  if (NamesStandardOutput(output)) {
+    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    there = handle != INVALID_HANDLE_VALUE && handle != nullptr &&
+            GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &out);
+  } else {
+    const std::wstring path = SystemPath(output);
+    there = !path.empty() && IsDiskFile(path) && FileIdentity(output, &out);
+  }
+  for (const std::string& input : inputs) {
+    if (input.empty()) continue;
+    if (input == output) return &input;
+    BY_HANDLE_FILE_INFORMATION in;
+    if (there && FileIdentity(input, &in) && in.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
+        in.nFileIndexHigh == out.nFileIndexHigh && in.nFileIndexLow == out.nFileIndexLow) {
+      return &input;
+    }
+  }
+  return nullptr;
+}
+
 bool ResolveLinks(const std::string& name, std::string* target, std::string* err) {
   *target = name;
   // The system follows the whole chain of links when it opens the file; Wine
@@ -459,13 +483,21 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes, std:
   return true;
 }
 
-bool WriteOutputFile(const std::string& name, const std::string& bytes, std::string* err) {
+// A new file takes the folder's access rules here, as the document did; the
+// document's own rules are not copied onto it.
+bool ReplaceFileBeside(const std::string& name, const std::string& bytes, const std::string&,
+                       std::string* err) {
+  return ReplaceFileContents(name, bytes, err);
+}
+
+bool WriteOutputFile(const std::string& name, const std::string& bytes, const std::string& document,
+                     std::string* err) {
   const bool standard_output = NamesStandardOutput(name);
   const std::wstring path = standard_output ? std::wstring() : SystemPath(name);
   if (!standard_output &&
       (path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ||
        IsDiskFile(path))) {
-    return ReplaceFileContents(name, bytes, err);
+    return ReplaceFileBeside(name, bytes, document, err);
   }
   // Standard output, or a device or pipe such as NUL, takes the bytes as they are.
   HANDLE file = standard_output

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Room that ReadWholeFile leaves behind the bytes, so that a few more appended
 // by the caller need no new buffer.
@@ -26,8 +27,9 @@ bool ReadWholeFile(const std::string& name, std::string* bytes, uint64_t most = 
 // Returns true when `name` is a regular file holding at least one byte.
 bool IsNonEmptyFile(const std::string& name);
 
-// Returns true when `name` is a regular file holding at least one byte that
-// belongs to the user running (on Windows, whoever it belongs to).
+// Returns true when `name` itself, never a link, is a regular file holding at
+// least one byte that belongs to the user running (on Windows, whoever it
+// belongs to).
 bool IsOwnNonEmptyFile(const std::string& name);
 
 // Returns the size in bytes of `name` when it is a regular file, otherwise 0.
@@ -63,11 +65,30 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes, std:
 // what it held, when the bytes could not all be written.
 bool AppendToFile(const std::string& name, const std::string& bytes, std::string* err);
 
-// Writes `bytes` to an output the user named: "-" is standard output, a file
-// this process has open (/dev/stdout) is written where it stands, a FIFO or
-// device as it is; only a regular file, or none yet, is replaced as
-// ReplaceFileContents does. Returns false with the reason in *err.
-bool WriteOutputFile(const std::string& name, const std::string& bytes, std::string* err);
+// Makes `bytes` the content of `name` as ReplaceFileContents does, for a file
+// made from the document `document` (its route sheet): the new file takes the
+// document's owner and group where the user may give them, and each user, group
+// and class the document's bits and ACL name may read and write it as far as
+// they may read and write the document, never more, whatever the replaced file
+// or the umask allowed. Returns false with the reason in *err.
+bool ReplaceFileBeside(const std::string& name, const std::string& bytes,
+                       const std::string& document, std::string* err);
+
+// Writes `bytes`, made from the document `document`, to an output the user
+// named: "-" is standard output, a file this process has open (/dev/stdout) is
+// written where it stands, a FIFO or device as it is; only a regular file, or
+// none yet, is replaced, as ReplaceFileBeside does. Returns false with the
+// reason in *err.
+bool WriteOutputFile(const std::string& name, const std::string& bytes, const std::string& document,
+                     std::string* err);
+
+// Returns the first of `inputs` (empty names skipped) that writing the output
+// `output` would write over, or null when it is none of them: the same name, or
+// the same regular file by another name (a hard or symbolic link, ./x for x, a
+// name in another case where the file system ignores case), or with "-" and
+// /dev/stdout, the file standard output is. Every program asks it of each
+// output before it writes anything: no output may be one of its inputs.
+const std::string* InputAtOutput(const std::string& output, const std::vector<std::string>& inputs);
 
 // Returns true when the output `name` is standard output ("-", /dev/stdout).
 bool NamesStandardOutput(const std::string& name);
@@ -108,8 +129,10 @@ bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewh
 // Lets go of the lock and removes its file.
 void UnlockDocument(DocumentLock* lock);
 
-// Removes the temporary files that earlier, killed saves of `name` left beside
-// its target; call it only while holding the document's lock. Returns how many.
+// Removes the temporary files that earlier, killed writes of `name` (a
+// document, or the sheet beside it) left beside its target: regular files of
+// their names only, none still held by a writer. Call it only while holding the
+// document's lock. Returns how many.
 int RemoveLeftoverTemporaries(const std::string& name);
 
 #endif  // RALLYPLAN_PLATFORM_FILES_H_

@@ -66,11 +66,11 @@ bool SheetOf(const TiXmlDocument& document, const SheetOptions& given, std::stri
 bool WriteSheetBeside(const TiXmlDocument& document, std::string* sheet_name, std::string* err) {
   const std::string& name = document.ValueStr();
   *sheet_name = SheetNameFor(name);
-  if (*sheet_name == name || SameFile(*sheet_name, name)) {
+  if (InputAtOutput(*sheet_name, {name})) {
     *err = "it would be written over the document";
     return false;
   }
   std::string sheet;
   return SheetOf(document, SheetOptions(), &sheet, err) &&
-         ReplaceFileContents(*sheet_name, sheet, err);
+         ReplaceFileBeside(*sheet_name, sheet, name, err);
 }

@@ -23,7 +23,8 @@ bool SheetOf(const TiXmlDocument& document, const SheetOptions& options, std::st
              std::string* err, const std::vector<Rider>* riders = nullptr);
 
 // Writes the route sheet of the saved document beside it, as rallyplan-sheet
-// with no options would, and puts its name in *sheet_name. Returns false with
+// with no options would, as readable as the document and no more, and puts its
+// name in *sheet_name. Returns false with
 // the reason in *err, writing nothing, when it cannot be written or would be
 // written over the document.
 bool WriteSheetBeside(const TiXmlDocument& document, std::string* sheet_name, std::string* err);

@@ -178,13 +178,19 @@ SheetCommand ParseSheetArguments(int argc, char** argv, SheetOptions* options, s
                                                        : SheetCommand::kUsageError;
 }
 
+bool OutputIsNoInput(const SheetOptions& options, const std::string& output, std::string* err) {
+  const std::vector<std::string> inputs = {options.document, options.riders};
+  const std::string* input = InputAtOutput(output, inputs);
+  if (!input) return true;
+  *err = std::string("the sheet would be written over the ") +
+         (input == &inputs[0] ? "document" : "roster") + " '" + *input + "'";
+  return false;
+}
+
 bool MakeSheet(TiXmlDocument* document, const SheetOptions& options, const std::string& output,
                std::string* err, const std::vector<Rider>* riders) {
   const std::string& name = options.document;
-  if (output == name || SameFile(output, name)) {
-    *err = "the sheet would be written over the document '" + name + "'";
-    return false;
-  }
+  if (!OutputIsNoInput(options, output, err)) return false;
   document->Clear();
   document->SetValue(name);
   bool byte_order_mark = false;
@@ -197,7 +203,7 @@ bool MakeSheet(TiXmlDocument* document, const SheetOptions& options, const std::
   }
   std::string sheet, why;
   if (!SheetOf(*document, options, &sheet, err, riders)) return false;
-  if (!WriteOutputFile(output, sheet, &why)) {
+  if (!WriteOutputFile(output, sheet, name, &why)) {
     *err = "cannot write '" + output + "': " + why + "; any sheet there was left as it was";
     return false;
   }
@@ -222,6 +228,11 @@ int RunSheet(int argc, char** argv) {
   }
   const std::string output =
       options.output.empty() ? SheetNameFor(options.document, options.csv) : options.output;
+  // Before anything is read or written, so that no fault of the roster hides it.
+  if (!OutputIsNoInput(options, output, &err)) {
+    WriteMessageLine(stderr, std::string(kProgram) + ": " + err);
+    return 1;
+  }
   // A roster's fault is the caller's to mend, as a wrong option is: nothing is written.
   std::vector<Rider> riders;
   const RosterPlacement placement = {options.first_row, options.per_row, kMostRows};

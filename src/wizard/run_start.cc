@@ -4,6 +4,7 @@
 #include "console/prompt.h"
 #include "document/event_file.h"
 #include "document/recovery_file.h"
+#include "sheet/route_sheet.h"
 
 namespace {
 
@@ -58,7 +59,9 @@ bool BeginEditing(const std::string& document, DocumentLock* lock) {
   std::string err;
   bool held_elsewhere = false;
   if (CheckCanSave(document, &err) && LockDocument(document, lock, &held_elsewhere, &err)) {
+    // The sheet's too, which a run killed while writing it left.
     RemoveLeftoverTemporaries(document);
+    RemoveLeftoverTemporaries(SheetNameFor(document));
     return true;
   }
   RefuseToEdit(document, held_elsewhere ? "it is being edited by another run" : err);

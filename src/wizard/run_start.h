@@ -11,8 +11,8 @@
 #include "platform/files.h"
 
 // Makes sure that the run's answers can be saved to `document` and that no other
-// run edits it, and removes what killed saves of it left. Returns true holding
-// its lock in *lock; false after saying why on standard error.
+// run edits it, and removes what killed writes of it and of its sheet left.
+// Returns true holding its lock in *lock; false after saying why on standard error.
 bool BeginEditing(const std::string& document, DocumentLock* lock);
 
 // Loads the document, or begins a new one after saying why and keeping the

@@ -231,6 +231,47 @@ class Saves(FilesTest):
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertEqual(sorted(others + ["plan.html", "plan.xml"]), sorted(os.listdir(self.folder)))
 
+    def test_leftovers_of_killed_sheets_of_this_document_are_removed(self):
+        self.write("plan.xml", OLD)
+        ours = [".plan.html.rallyplan-Ab3dE9"]
+        others = [".plan.html.rallyplan-Ab3dE", ".plan.htm.rallyplan-Ab3dE9", ".other.html.rallyplan-Ab3dE9",
+                  "plan.html.rallyplan-Ab3dE9", ".plan.csv.rallyplan-Ab3dE9"]
+        for entry in ours + others:
+            self.write(entry, "<html>half a sheet")
+        os.mkdir(self.path(".plan.html.rallyplan-folder"))
+        if not ON_WINE:
+            os.mkfifo(self.path(".plan.html.rallyplan-fifo00"))
+            os.symlink("plan.xml", self.path(".plan.html.rallyplan-link00"))
+        kept = sorted(set(os.listdir(self.folder)) - set(ours))
+        result = self.run_rallyplan(START_ONLY, "plan.xml")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(sorted(kept + ["plan.html"]), sorted(os.listdir(self.folder)))
+        self.assertIn(b"<open>8:30</open>", self.read("plan.xml"))
+
+    @unittest.skipIf(ON_WINE, "a sheet being written there cannot be removed at all")
+    def test_a_sheet_still_being_written_is_left(self):
+        # rallyplan-sheet writes under no lock of the document: its temporary file,
+        # held while it is written, is not a leftover.
+        self.write("plan.xml", OLD)
+        self.write(".plan.html.rallyplan-Wr1t3s", "<html>half a sheet")
+        holder = subprocess.Popen(["python3", "-c", "import fcntl, sys\n"
+                                   "f = open(sys.argv[1], 'rb')\n"
+                                   "fcntl.flock(f, fcntl.LOCK_EX)\n"
+                                   "print('held', flush=True)\n"
+                                   "sys.stdin.read()\n", self.path(".plan.html.rallyplan-Wr1t3s")],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(lambda: holder.poll() is None and (holder.kill(), holder.communicate(timeout=30)))
+        ready, _, _ = select.select([holder.stdout], [], [], 30)
+        self.assertTrue(ready and holder.stdout.readline() == b"held\n")
+        result = self.run_rallyplan(START_ONLY, "plan.xml")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertTrue(os.path.exists(self.path(".plan.html.rallyplan-Wr1t3s")))
+        holder.communicate(input=b"", timeout=30)
+        # Once its writer is gone, it is a leftover.
+        result = self.run_rallyplan(START_ONLY, "plan.xml")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(["plan.html", "plan.xml"], sorted(os.listdir(self.folder)))
+
     def test_save_that_fails_without_an_old_file_says_nothing_was_written(self):
         import resource
 
