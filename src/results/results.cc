@@ -190,13 +190,10 @@ void Message(FILE* stream, const std::string& line) { WriteMessageLine(stream, l
 bool OutputIsNoInput(const ResultsOptions& options, const std::string& output, std::string* err) {
   std::vector<std::string> inputs = {options.document, options.riders};
   inputs.insert(inputs.end(), options.records.begin(), options.records.end());
-  for (const std::string& input : inputs) {
-    if (output == input || SameFile(output, input)) {
-      *err = "the results would be written over '" + input + "', which they are made from";
-      return false;
-    }
-  }
-  return true;
+  const std::string* input = InputAtOutput(output, inputs);
+  if (!input) return true;
+  *err = "the results would be written over '" + *input + "', which they are made from";
+  return false;
 }
 
 // Loads the document as the wizard does. Returns false with why in *err.
@@ -306,7 +303,7 @@ int RunResults(int argc, char** argv) {
                           : options.detail ? DetailCsv(event, results)
                                            : ClassificationCsv(event, results, options.rules);
   std::string why;
-  if (!WriteOutputFile(output, out, &why)) {
+  if (!WriteOutputFile(output, out, options.document, &why)) {
     Message(stderr, std::string(kProgram) + ": cannot write '" + output + "': " + why +
                         "; any results there were left as they were");
     return 1;
