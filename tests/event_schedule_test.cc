@@ -142,7 +142,7 @@ TEST(ScheduleTimes, WorkedOutByHand) {
     std::vector<Leg> legs;
     const char* key;
     std::vector<const char*> opens;
-    std::vector<int> ride_minutes, total_minutes, total_km;
+    std::vector<int> leg_minutes, total_minutes, total_km;
     // clang-format off
   } kCases[] = {
       {"a morning",
@@ -171,7 +171,7 @@ TEST(ScheduleTimes, WorkedOutByHand) {
     ASSERT_EQ(c.opens.size(), s.checks.size()) << c.what;
     for (size_t k = 0; k < s.checks.size(); ++k) {
       EXPECT_EQ(c.opens[k], ClockText(s.checks[k].opens)) << c.what << " check " << k + 1;
-      EXPECT_EQ(c.ride_minutes[k], s.checks[k].ride_minutes) << c.what << " check " << k + 1;
+      EXPECT_EQ(c.leg_minutes[k], s.checks[k].leg_minutes) << c.what << " check " << k + 1;
       EXPECT_EQ(c.total_minutes[k], s.checks[k].total_minutes) << c.what << " check " << k + 1;
       EXPECT_EQ(c.total_km[k], s.checks[k].total_distance) << c.what << " check " << k + 1;
     }

@@ -28,3 +28,46 @@ void AppendHtmlText(const std::string& text, std::string* out) {
   }
   out->append(text, done, std::string::npos);
 }
+
+void HtmlPage::Open(const char* name, HtmlAttributes attributes) {
+  out += '<';
+  out += name;
+  for (const auto& a : attributes) {
+    out += ' ';
+    out += a.first;
+    out += "=\"";
+    AppendHtmlText(a.second, &out);
+    out += '"';
+  }
+  out += '>';
+}
+
+void HtmlPage::Close(const char* name) {
+  out += "</";
+  out += name;
+  out += '>';
+}
+
+void HtmlPage::Between(const char* open, const std::string& text, const char* close) {
+  out += open;
+  Text(text);
+  out += close;
+}
+
+void HtmlPage::Element(const char* name, const char* cls, const std::string& text) {
+  out += '<';
+  out += name;
+  if (cls) {
+    out += " class=\"";
+    out += cls;
+    out += '"';
+  }
+  out += '>';
+  Text(text);
+  Close(name);
+}
+
+void HtmlPage::Line(const char* name, const char* cls, const std::string& text) {
+  Element(name, cls, text);
+  out += '\n';
+}

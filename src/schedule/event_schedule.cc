@@ -232,10 +232,10 @@ void NumberWarnings(const ScheduleCheck& c, int at, const ScheduleLimits& limits
   } else if (c.speed > limits.max_speed) {
     Add(schedule, at, Warning::SpeedAbove{c.speed, limits.max_speed});
   }
-  if (c.has_time && c.time_text != std::to_string(c.ride_minutes)) {
+  if (c.has_time && c.time_text != std::to_string(c.leg_minutes)) {
     const std::string time = Normalized(c.time_text);
-    if (NumberIn(time) != c.ride_minutes || time != std::to_string(NumberIn(time))) {
-      Add(schedule, at, Warning::RideTimeStored{time, c.ride_minutes, c.distance, c.speed});
+    if (NumberIn(time) != c.leg_minutes || time != std::to_string(NumberIn(time))) {
+      Add(schedule, at, Warning::RideTimeStored{time, c.leg_minutes, c.distance, c.speed});
     }
   }
 }
@@ -341,8 +341,8 @@ void WalkCheck(Element check, long long place, bool is_last, Walker* walker) {
   c.distance = NumberIn(c.distance_text);
   c.speed = NumberIn(c.average_text);
   // The check loop's own step, with the minutes of the stored distance and speed.
-  c.ride_minutes = StoredRideMinutes(c.distance_text, c.average_text);
-  StepWalk(c.distance, c.ride_minutes, &walk->totals);
+  c.leg_minutes = StoredRideMinutes(c.distance_text, c.average_text);
+  StepWalk(c.distance, c.leg_minutes, &walk->totals);
   c.total_distance = walk->totals.distance;
   c.total_minutes = walk->totals.minutes;
   c.opens = walk->totals.clock;
@@ -433,6 +433,16 @@ void ComputeSchedule(const TiXmlDocument& document, const ScheduleLimits& limits
     check = next;
   }
   UnusedWarnings(index, schedule);
+}
+
+ScheduleCheck StartRow(const EventSchedule& schedule) {
+  ScheduleCheck start;
+  start.label = kStartLabel;
+  start.short_label = kStartLabel;
+  start.location = schedule.start_location;
+  start.opens = schedule.key;
+  start.opens_on = schedule.key;
+  return start;
 }
 
 std::string Normalized(const std::string& text) {

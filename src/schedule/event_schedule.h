@@ -136,7 +136,7 @@ struct ScheduleCheck {
 
   int distance = 0;        // km, read as the wizard reads it
   int speed = 0;           // km/h, the same
-  int ride_minutes = 0;    // RideMinutesAt(distance, speed)
+  int leg_minutes = 0;     // this leg's ride minutes: RideMinutesAt(distance, speed)
   int total_distance = 0;  // km from the start, this leg included
   int total_minutes = 0;   // ride minutes from the start, this leg included
   int opens = 0;           // the schedule clock (minute of the day) it opens at
@@ -175,6 +175,11 @@ struct EventSchedule {
   std::vector<TtEntry> tts;
   std::vector<Warning> warnings;  // in the order a reader meets them
 };
+
+// Returns the start as a row of the schedule, for the writers to write as they
+// write the checks: labelled kStartLabel, at the start's place, opening at the
+// key time, with nothing ridden yet.
+ScheduleCheck StartRow(const EventSchedule& schedule);
 
 // Computes the schedule of a loaded document.
 void ComputeSchedule(const TiXmlDocument& document, const ScheduleLimits& limits,

@@ -7,8 +7,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include "document/names.h"
-
 namespace {
 
 // The stops of a check: its TTs, then its fuel dump, described from the lists.
@@ -53,22 +51,16 @@ std::vector<Post> PostsOf(const EventSchedule& schedule) {
     fuel_dumps.emplace(Normalized(entry.fuel), entry.location);
   }
   posts.reserve(schedule.checks.size() + 1);
-  Post start;
-  start.label = kStartLabel;
-  start.short_label = kStartLabel;
-  start.location = schedule.start_location;
-  start.opens = schedule.key;
-  start.opens_on = schedule.key;
-  posts.push_back(std::move(start));
-  for (size_t k = 0; k < schedule.checks.size(); ++k) {
-    const ScheduleCheck& c = schedule.checks[k];
+  const ScheduleCheck start = StartRow(schedule);
+  for (int k = -1; k < static_cast<int>(schedule.checks.size()); ++k) {
+    const ScheduleCheck& c = k < 0 ? start : schedule.checks[static_cast<size_t>(k)];
     Post post;
-    post.check = static_cast<int>(k);
+    post.check = k;
     post.label = c.label;
     post.short_label = c.short_label;
     post.location = c.location;
     post.km = c.distance;
-    post.allowance = c.ride_minutes;
+    post.allowance = c.leg_minutes;
     post.opens = c.opens;
     post.opens_on = c.opens_on;
     post.stops = StopsOf(c, tts, fuel_dumps);

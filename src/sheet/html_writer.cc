@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -13,63 +12,13 @@
 #include "schedule/day_chart.h"
 #include "schedule/race_day.h"
 #include "schedule/schedule.h"
-#include "sheet/rider_sections.h"
+#include "sheet/html_riders.h"
 #include "sheet/sheet_text.h"
 #include "sheet_css.h"  // made from src/sheet/sheet.css
 
 namespace {
 
-using Attributes = std::initializer_list<std::pair<const char*, std::string>>;
-
 bool WithRows(const SheetOptions& options) { return options.rows >= 0; }
-
-// The output and the writing of elements into it.
-struct Page {
-  std::string out;
-
-  void Text(const std::string& text) { AppendHtmlText(text, &out); }
-  void Raw(const char* text) { out += text; }
-
-  // <name a="v" ...>, the values escaped.
-  void Open(const char* name, Attributes attributes = {}) {
-    out += '<';
-    out += name;
-    for (const auto& a : attributes) {
-      out += ' ';
-      out += a.first;
-      out += "=\"";
-      AppendHtmlText(a.second, &out);
-      out += '"';
-    }
-    out += '>';
-  }
-  void Close(const char* name) {
-    out += "</";
-    out += name;
-    out += '>';
-  }
-  // Text between two pieces of markup given whole: `open` and `close`.
-  void Between(const char* open, const std::string& text, const char* close) {
-    out += open;
-    Text(text);
-    out += close;
-  }
-
-  // A whole element of text, with a class when `cls` is not null, on its own line.
-  void Line(const char* name, const char* cls, const std::string& text) {
-    out += '<';
-    out += name;
-    if (cls) {
-      out += " class=\"";
-      out += cls;
-      out += '"';
-    }
-    out += '>';
-    Text(text);
-    Close(name);
-    out += '\n';
-  }
-};
 
 // The inside of a CSS string: backslash, quote and "<" escaped.
 std::string CssString(const std::string& text) {
@@ -124,7 +73,7 @@ std::string Closes(const SheetOptions& options, int opens) {
   return ClockText(ClosingClock(opens, options.rows, options.late));
 }
 
-void Header(const EventSchedule& s, const SheetOptions& options, Page* page) {
+void Header(const EventSchedule& s, const SheetOptions& options, HtmlPage* page) {
   page->Line("h1", "title", s.title);
   page->Line("p", "date", s.date);
   if (!s.series.empty()) page->Line("p", "series", "Series: " + Joined(s.series, ", "));
@@ -146,7 +95,7 @@ void Header(const EventSchedule& s, const SheetOptions& options, Page* page) {
   }
 }
 
-void Warnings(const EventSchedule& s, const RaceDay* day, Page* page) {
+void Warnings(const EventSchedule& s, const RaceDay* day, HtmlPage* page) {
   if (s.warnings.empty() && (!day || day->warnings.empty())) return;
   page->Line("h2", nullptr, "Plan warnings");
   page->Raw("<ul class=\"warnings\">\n");
@@ -157,7 +106,7 @@ void Warnings(const EventSchedule& s, const RaceDay* day, Page* page) {
   page->Raw("</ul>\n");
 }
 
-void Columns(const std::vector<std::string>& widths, Page* page) {
+void Columns(const std::vector<std::string>& widths, HtmlPage* page) {
   page->Raw("<colgroup>\n");
   for (const std::string& width : widths) {
     page->Open("col", {{"style", width}});
@@ -166,22 +115,20 @@ void Columns(const std::vector<std::string>& widths, Page* page) {
   page->Raw("</colgroup>\n");
 }
 
-void HeadRow(const std::vector<std::pair<const char*, const char*>>& names, Page* page) {
+void HeadRow(const std::vector<std::pair<const char*, const char*>>& names, HtmlPage* page) {
   page->Raw("<thead><tr>\n");
   for (const auto& name : names) page->Line("th", name.second, name.first);
   page->Raw("</tr></thead>\n");
 }
 
-void FuelCell(const ScheduleCheck& c, Page* page) {
+void FuelCell(const ScheduleCheck& c, HtmlPage* page) {
   page->Raw("<td>");
   if (c.fuel_here) {
     page->Text(c.fuel);
     if (c.has_position) {
       page->Raw(" ");
       // "(before)" stays whole; a long text may still break to fit.
-      size_t characters = 0;
-      for (unsigned char ch : c.position) characters += (ch & 0xC0) != 0x80;
-      page->Raw(characters <= 12 ? "<span class=\"token\">" : "<span>");
+      page->Raw(Characters(c.position) <= 12 ? "<span class=\"token\">" : "<span>");
       page->Text("(" + c.position + ")");
       page->Raw("</span>");
     }
@@ -199,13 +146,20 @@ constexpr char kTdNumber[] = "<td class=\"number\">";
 constexpr char kTdTime[] = "<td class=\"time\">";
 constexpr char kTdEnd[] = "</td>\n";
 
-// A check's row; its TTs with their descriptions from the event's list.
-void ScheduleRow(const ScheduleCheck& c, const SheetOptions& options,
-                 const std::unordered_map<std::string, std::string>& tt_descriptions, Page* page) {
-  const std::string ride = DurationText(c.total_minutes);
+// A row of the schedule, the start's (StartRow) or a check's; its TTs with
+// their descriptions from the event's list.
+void ScheduleRow(const ScheduleCheck& c, bool start, const SheetOptions& options,
+                 const std::unordered_map<std::string, std::string>& tt_descriptions,
+                 HtmlPage* page) {
+  const std::string ride_total = DurationText(c.total_minutes);
   const std::string total = std::to_string(c.total_distance);
-  page->Raw(c.has_finish ? "<tr class=\"finish\">\n" : "<tr>\n");
-  page->Between(kTd, c.short_label, kTdEnd);
+  if (start) {
+    page->Raw("<tr class=\"start\">\n");
+    page->Line("td", "token", c.short_label);
+  } else {
+    page->Raw(c.has_finish ? "<tr class=\"finish\">\n" : "<tr>\n");
+    page->Between(kTd, c.short_label, kTdEnd);
+  }
   page->Between(kTd, c.location, "");
   if (HasText(c.general)) page->Between("<br><span class=\"small\">", c.general, "</span>\n");
   page->Raw(kTdEnd);
@@ -213,7 +167,7 @@ void ScheduleRow(const ScheduleCheck& c, const SheetOptions& options,
   page->Between(kTdNumber, total, kTdEnd);
   page->Between(kTdNumber, c.average_text, kTdEnd);
   page->Between(kTdNumber, c.time_text, kTdEnd);
-  page->Between(kTdNumber, ride, kTdEnd);
+  page->Between(kTdNumber, ride_total, kTdEnd);
   page->Between(kTdTime, ClockText(c.opens), kTdEnd);
   if (WithRows(options)) page->Between(kTdTime, Closes(options, c.opens), kTdEnd);
   FuelCell(c, page);
@@ -235,22 +189,11 @@ void ScheduleRow(const ScheduleCheck& c, const SheetOptions& options,
   page->Raw("</td>\n<td>");
   if (c.has_finish) {
     page->Text(c.grade);
-    page->Between(" finish: <span class=\"token\">ride ", ride, "</span>, ");
+    page->Between(" finish: <span class=\"token\">ride ", ride_total, "</span>, ");
     page->Text(total);
     page->Raw(" km");
   }
   page->Raw("</td>\n</tr>\n");
-}
-
-// Returns the characters of a text, or of its longest word when it may wrap.
-size_t Characters(const std::string& text, bool longest_word = false) {
-  size_t characters = 0, word = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) == 0x80) continue;
-    word = longest_word && c == ' ' ? 0 : word + 1;
-    characters = std::max(characters, word);
-  }
-  return characters;
 }
 
 // The schedule's columns sized to what they hold, as widths of the page: a
@@ -324,7 +267,7 @@ std::vector<std::string> ScheduleWidths(
   return widths;
 }
 
-void Schedule(const EventSchedule& s, const SheetOptions& options, Page* page) {
+void Schedule(const EventSchedule& s, const SheetOptions& options, HtmlPage* page) {
   const bool rows = WithRows(options);
   page->Line("h2", nullptr, "Schedule");
   page->Raw("<table class=\"checks\">\n");
@@ -336,18 +279,9 @@ void Schedule(const EventSchedule& s, const SheetOptions& options, Page* page) {
   if (rows) names.push_back({"Closes", nullptr});
   for (const char* name : {"Fuel", "TTs", "Warnings", "Finish"}) names.push_back({name, nullptr});
   HeadRow(names, page);
-  page->Raw("<tbody>\n<tr class=\"start\">\n");
-  page->Line("td", "token", "Start");
-  page->Line("td", nullptr, s.start_location);
-  page->Line("td", "number", "");
-  page->Line("td", "number", "0");
-  page->Line("td", "number", "");
-  page->Line("td", "number", "");
-  page->Line("td", "number", "0:00");
-  page->Line("td", "time", ClockText(s.key));
-  if (rows) page->Line("td", "time", Closes(options, s.key));
-  page->Raw("<td></td>\n<td></td>\n<td></td>\n<td></td>\n</tr>\n");
-  for (const ScheduleCheck& c : s.checks) ScheduleRow(c, options, tt_descriptions, page);
+  page->Raw("<tbody>\n");
+  ScheduleRow(StartRow(s), true, options, tt_descriptions, page);
+  for (const ScheduleCheck& c : s.checks) ScheduleRow(c, false, options, tt_descriptions, page);
   page->Raw("</tbody>\n</table>\n");
 }
 
@@ -357,13 +291,13 @@ constexpr double kPlotLeft = 46, kPlotRight = 700, kPlotTop = 16, kPlotBottom = 
 // gap between a point and the grade beside it.
 constexpr double kLabelCharacter = 5.6, kLabelGap = 6;
 
-void SvgText(const std::string& text, Attributes attributes, Page* page) {
+void SvgText(const std::string& text, HtmlAttributes attributes, HtmlPage* page) {
   page->Open("text", attributes);
   page->Text(text);
   page->Raw("</text>");
 }
 
-void GridLine(double x1, double y1, double x2, double y2, Page* page) {
+void GridLine(double x1, double y1, double x2, double y2, HtmlPage* page) {
   page->Open("line", {{"x1", Coordinate(x1)},
                       {"y1", Coordinate(y1)},
                       {"x2", Coordinate(x2)},
@@ -376,9 +310,7 @@ void GridLine(double x1, double y1, double x2, double y2, Page* page) {
 
 // Returns the width a label of the chart takes, in the picture's units.
 double LabelWidth(const std::string& text) {
-  size_t characters = 0;
-  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
-  return static_cast<double>(characters) * kLabelCharacter;
+  return static_cast<double>(Characters(text)) * kLabelCharacter;
 }
 
 // Minutes of the day across, km up: where the schedule's values go in the picture.
@@ -426,7 +358,7 @@ ChartScale ScaleFor(const EventSchedule& s) {
 
 // The time of day under the plot: the start and the finish in bold, each hour
 // between as a grid line, labelled where its label keeps clear of theirs.
-void TimeAxis(const EventSchedule& s, const ChartScale& scale, Page* page) {
+void TimeAxis(const EventSchedule& s, const ChartScale& scale, HtmlPage* page) {
   const std::vector<TimeMark> marks = ChartTimeMarks(s);
   std::vector<double> ends;  // where the start's and the finish's labels stand
   for (const TimeMark& mark : marks) {
@@ -467,7 +399,7 @@ void TimeAxis(const EventSchedule& s, const ChartScale& scale, Page* page) {
 }
 
 // The km up the left side, a grid line at every step.
-void DistanceAxis(const ChartScale& scale, Page* page) {
+void DistanceAxis(const ChartScale& scale, HtmlPage* page) {
   const double km_step = std::ceil((scale.y1 - scale.y0) / 8 / 10) * 10;
   for (double km = std::ceil(scale.y0 / 10) * 10; km <= scale.y1; km += km_step) {
     GridLine(kPlotLeft, scale.Y(km), kPlotRight, scale.Y(km), page);
@@ -491,7 +423,7 @@ void Leg(double ax, double ay, double bx, double by, std::string* out) {
 
 // A grade finish: a black square, the grades below and right of it, where
 // neither leg runs (the route climbs to the right).
-void FinishPoint(const ScheduleCheck& c, double bx, double by, Page* page) {
+void FinishPoint(const ScheduleCheck& c, double bx, double by, HtmlPage* page) {
   page->Open("rect", {{"class", "finish"},
                       {"x", Coordinate(bx - 3.5)},
                       {"y", Coordinate(by - 3.5)},
@@ -509,7 +441,7 @@ void FinishPoint(const ScheduleCheck& c, double bx, double by, Page* page) {
 
 // The route: a leg per check, a point at each, the checks labelled above and
 // left of their points (one in so many when there are hundreds), every finish.
-void RouteLine(const EventSchedule& s, const ChartScale& scale, Page* page) {
+void RouteLine(const EventSchedule& s, const ChartScale& scale, HtmlPage* page) {
   page->Open("circle", {{"cx", Coordinate(scale.X(s.key))},
                         {"cy", Coordinate(scale.Y(0))},
                         {"r", "3"},
@@ -547,7 +479,7 @@ void RouteLine(const EventSchedule& s, const ChartScale& scale, Page* page) {
 }
 
 // Total distance against the time of day: a point per check, a line per leg.
-void Chart(const EventSchedule& s, Page* page) {
+void Chart(const EventSchedule& s, HtmlPage* page) {
   const ChartScale scale = ScaleFor(s);
   // The heading, the picture and its caption are kept on one page.
   page->Raw("<div class=\"chart\">\n");
@@ -570,7 +502,7 @@ void Chart(const EventSchedule& s, Page* page) {
   page->Raw("</div>\n");
 }
 
-void Grades(const EventSchedule& s, Page* page) {
+void Grades(const EventSchedule& s, HtmlPage* page) {
   if (s.finishes.empty()) return;
   page->Line("h2", nullptr, "Grades");
   page->Raw("<table class=\"grades\">\n");
@@ -600,23 +532,23 @@ constexpr int kDueColumns = 6;
 // The crew's sheet of one post: its times and a table of every row, the rows
 // running down six columns of row and due time.
 // The crew's times: opening, the last row's due time, closing.
-void CrewTimes(const Post& post, const SheetOptions& options, Page* page) {
+void CrewTimes(const Post& post, const SheetOptions& options, HtmlPage* page) {
   page->Raw("<p class=\"crew-times\">Opens <strong>");
-  page->Raw(ClockText(post.opens).c_str());
+  page->Raw(ClockText(post.opens));
   page->Raw("</strong>; last row ");
-  page->Raw(std::to_string(options.rows).c_str());
+  page->Raw(std::to_string(options.rows));
   page->Raw(" due <strong>");
-  page->Raw(ClockText(DueAt(post, options.rows)).c_str());
+  page->Raw(ClockText(DueAt(post, options.rows)));
   page->Raw("</strong>; closes <strong>");
-  page->Raw(Closes(options, post.opens).c_str());
+  page->Raw(Closes(options, post.opens));
   page->Raw("</strong> (late limit ");
-  page->Raw(std::to_string(options.late).c_str());
+  page->Raw(std::to_string(options.late));
   page->Raw(" minutes).</p>\n");
 }
 
 // What a crew needs to know of its post: the grades finishing there, its fuel
 // dump, the TTs on the way in, and the warnings of the section.
-void CrewFacts(const EventSchedule& s, const Post& post, Page* page) {
+void CrewFacts(const EventSchedule& s, const Post& post, HtmlPage* page) {
   page->Raw("<ul class=\"crew-facts\">\n");
   const ScheduleCheck* c = post.check >= 0 ? &s.checks[static_cast<size_t>(post.check)] : nullptr;
   if (c && !c->grades.empty()) {
@@ -645,7 +577,8 @@ void CrewFacts(const EventSchedule& s, const Post& post, Page* page) {
 
 // The riders due, row by row, each number with a box to write its arrival
 // minute in: the order the arrivals are typed in from.
-void ArrivalTable(const Post& post, const SheetOptions& options, const RaceDay& day, Page* page) {
+void ArrivalTable(const Post& post, const SheetOptions& options, const RaceDay& day,
+                  HtmlPage* page) {
   const std::vector<std::vector<size_t>> due =
       RidersDue(day, post.check, options.first_row, options.rows);
   page->Raw("<table class=\"arrivals\">\n");
@@ -656,9 +589,9 @@ void ArrivalTable(const Post& post, const SheetOptions& options, const RaceDay& 
     // A row with nobody due stays, for a late entry to be written in.
     const std::vector<size_t>& riders = due[static_cast<size_t>(row - options.first_row)];
     page->Raw("<tr>\n<td class=\"number\">");
-    page->Raw(std::to_string(row).c_str());
+    page->Raw(std::to_string(row));
     page->Raw("</td>\n<td class=\"due\">");
-    page->Raw(ClockText(DueAt(post, row)).c_str());
+    page->Raw(ClockText(DueAt(post, row)));
     page->Raw("</td>\n<td class=\"arrivals\">");
     for (const size_t rider : riders) {
       page->Between("<span class=\"arrival\"><span class=\"arrival-number\">",
@@ -673,7 +606,7 @@ void ArrivalTable(const Post& post, const SheetOptions& options, const RaceDay& 
 }
 
 // The due times of every row, running down six columns of row and due time.
-void DueTable(const Post& post, const SheetOptions& options, Page* page) {
+void DueTable(const Post& post, const SheetOptions& options, HtmlPage* page) {
   page->Raw("<table class=\"due-times\">\n<thead><tr>\n");
   for (int i = 0; i < kDueColumns; ++i) page->Raw("<th>Row</th>\n<th>Due</th>\n");
   page->Raw("</tr></thead>\n<tbody>\n");
@@ -687,9 +620,9 @@ void DueTable(const Post& post, const SheetOptions& options, Page* page) {
         continue;
       }
       page->Raw("<td>");
-      page->Raw(std::to_string(row).c_str());
+      page->Raw(std::to_string(row));
       page->Raw("</td>\n<td>");
-      page->Raw(ClockText(DueAt(post, row)).c_str());
+      page->Raw(ClockText(DueAt(post, row)));
       page->Raw("</td>\n");
     }
     page->Raw("</tr>\n");
@@ -700,7 +633,7 @@ void DueTable(const Post& post, const SheetOptions& options, Page* page) {
 // The crew's sheet of one post: its times and, with riders, what the crew
 // must know and a box for each rider's arrival; without, every row's due time.
 void CrewSheet(const EventSchedule& s, const Post& post, const SheetOptions& options,
-               const RaceDay* day, Page* page) {
+               const RaceDay* day, HtmlPage* page) {
   page->Raw("<section class=\"crew\">");
   page->Line("h2", nullptr,
              HasText(post.location) ? post.label + ": " + post.location : post.label);
@@ -717,26 +650,26 @@ void CrewSheet(const EventSchedule& s, const Post& post, const SheetOptions& opt
 // The crew sheets of the start and every check, and a card for each row with
 // its due time at each of them.
 void RowSections(const EventSchedule& s, const SheetOptions& options, const RaceDay* day,
-                 Page* page) {
+                 HtmlPage* page) {
   const std::vector<Post> posts = day ? day->posts : PostsOf(s);
-  if (day) AppendStartList(s, *day, &page->out);
+  if (day) StartList(*day, page);
   page->Raw("<div class=\"crews\">\n");
   for (const Post& post : posts) CrewSheet(s, post, options, day, page);
   if (day) {
     page->Raw("</div>\n");
-    AppendTimeCards(s, *day, options.late, &page->out);
+    TimeCards(s, *day, options.late, page);
     return;
   }
   page->Raw("</div>\n<div class=\"cards\">\n<h2>Rider cards</h2>\n");
   for (int row = options.first_row; row <= options.rows; ++row) {
     page->Raw("<div class=\"card\">\n<strong>Row ");
-    page->Raw(std::to_string(row).c_str());
+    page->Raw(std::to_string(row));
     page->Raw("</strong>:");
     for (const Post& post : posts) {
       page->Raw(" <span class=\"due\"><b>");
       page->Text(post.short_label);
       page->Raw("</b> ");
-      page->Raw(ClockText(DueAt(post, row)).c_str());
+      page->Raw(ClockText(DueAt(post, row)));
       page->Raw("</span>");
     }
     page->Raw("\n</div>\n");
@@ -746,7 +679,7 @@ void RowSections(const EventSchedule& s, const SheetOptions& options, const Race
 
 // A list under its heading: a table of two columns.
 void ListTable(const char* heading, const char* cls, const char* first, const char* second,
-               const std::vector<std::pair<std::string, std::string>>& rows, Page* page) {
+               const std::vector<std::pair<std::string, std::string>>& rows, HtmlPage* page) {
   page->Line("h2", nullptr, heading);
   page->Open("table", {{"class", cls}});
   page->Raw("\n");
@@ -762,7 +695,7 @@ void ListTable(const char* heading, const char* cls, const char* first, const ch
   page->Raw("</tbody>\n</table>\n");
 }
 
-void Lists(const EventSchedule& s, Page* page) {
+void Lists(const EventSchedule& s, HtmlPage* page) {
   if (!s.fuel_dumps.empty()) {
     std::vector<std::pair<std::string, std::string>> rows;
     for (const FuelDumpEntry& entry : s.fuel_dumps) rows.emplace_back(entry.fuel, entry.location);
@@ -778,7 +711,7 @@ void Lists(const EventSchedule& s, Page* page) {
 }  // namespace
 
 std::string HtmlSheet(const EventSchedule& s, const SheetOptions& options, const RaceDay* day) {
-  Page page;
+  HtmlPage page;
   // About what the page comes to, so the text grows in few steps.
   size_t room = 8000 + 900 * s.checks.size();
   if (WithRows(options)) {

@@ -8,7 +8,6 @@
 #include "schedule/event_schedule.h"
 #include "sheet/csv_writer.h"
 #include "sheet/html_writer.h"
-#include "sheet/rider_sections.h"
 
 std::string SheetNameFor(const std::string& document, bool csv) {
   const char* extension = csv ? ".csv" : ".html";
@@ -56,7 +55,7 @@ bool SheetOf(const TiXmlDocument& document, const SheetOptions& given, std::stri
     }
   }
   if (riders) {
-    *out = options.csv ? RiderCsv(schedule, day) : HtmlSheet(schedule, options, &day);
+    *out = options.csv ? RiderCsv(day) : HtmlSheet(schedule, options, &day);
   } else {
     *out = options.csv ? CsvSheet(schedule, options) : HtmlSheet(schedule, options);
   }

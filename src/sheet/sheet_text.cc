@@ -1,6 +1,7 @@
 // The sheet's words for the schedule's findings, and its texts of numbers.
 #include "sheet/sheet_text.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "schedule/schedule.h"
@@ -121,11 +122,41 @@ std::string Words(const std::string&, const W::TtUnused& w) {
   return "TT " + w.tt + " is in the list of TTs but in no check\u2019s section.";
 }
 
+// "rider 7", "riders 7 and 12", "riders 7, 12 and 15".
+std::string RidersText(const std::vector<std::string>& numbers) {
+  std::string out = numbers.size() == 1 ? "rider " : "riders ";
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) out += i + 1 == numbers.size() ? " and " : ", ";
+    out += numbers[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string WarningText(const EventSchedule& schedule, const Warning& w) {
   const std::string label = w.check >= 0 ? schedule.checks[w.check].label : std::string();
   return std::visit([&](const auto& detail) { return Words(label, detail); }, w.detail);
+}
+
+std::string RosterWarningText(const RosterWarning& warning) {
+  const size_t count = warning.numbers.size();
+  switch (warning.kind) {
+    case RosterWarningKind::kGradeNeverFinishes:
+      if (!HasText(warning.grade)) {
+        return RidersText(warning.numbers) + (count == 1 ? " has" : " have") +
+               " no grade, so no check finishes it: the time card" + (count == 1 ? "" : "s") +
+               " run" + (count == 1 ? "s" : "") + " to the last check.";
+      }
+      return "No check finishes grade \u201C" + warning.grade + "\u201D of " +
+             RidersText(warning.numbers) + ": the time card" + (count == 1 ? "" : "s") + " run" +
+             (count == 1 ? "s" : "") + " to the last check.";
+    case RosterWarningKind::kRowOverFull:
+      return "Row " + std::to_string(warning.row) + " holds " + std::to_string(count) +
+             " riders, more than " + std::to_string(warning.per_row) +
+             " a row (--per-row): " + RidersText(warning.numbers) + ".";
+  }
+  return "";
 }
 
 std::string DurationText(long long minutes) {
@@ -144,6 +175,16 @@ std::string Joined(const std::vector<std::string>& items, const char* between) {
     out += items[k];
   }
   return out;
+}
+
+size_t Characters(const std::string& text, bool longest_word) {
+  size_t characters = 0, word = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) == 0x80) continue;
+    word = longest_word && c == ' ' ? 0 : word + 1;
+    characters = std::max(characters, word);
+  }
+  return characters;
 }
 
 bool HasText(const std::string& text) {

@@ -1,11 +1,14 @@
-// The riders' sections: where each card ends, who each crew sees due, the
-// warnings' words, and the riders' CSV, on small events worked out by hand.
-#include "sheet/rider_sections.h"
+// The riders' parts of the sheet: where each card ends, who each crew sees
+// due, the warnings' words, and the riders' CSV, on small events worked out by hand.
+#include "sheet/html_riders.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "sheet/csv_writer.h"
+#include "sheet/sheet_text.h"
 
 namespace {
 
@@ -43,7 +46,7 @@ RaceDay DayOf(const EventSchedule& schedule, const char* roster, RosterPlacement
   return day;
 }
 
-TEST(RiderSections, WarningsWorded) {
+TEST(RiderParts, WarningsWorded) {
   const struct {
     RosterWarning warning;
     const char* text;
@@ -64,7 +67,7 @@ TEST(RiderSections, WarningsWorded) {
   for (const auto& c : kCases) EXPECT_EQ(c.text, RosterWarningText(c.warning));
 }
 
-TEST(RiderSections, CsvPerRiderAndCheckToTheFinish) {
+TEST(RiderParts, CsvPerRiderAndCheckToTheFinish) {
   const EventSchedule schedule = ScheduleOf(kEvent);
   const RaceDay day = DayOf(schedule,
                             "number;name;grade\n7;Ann;A\n12;\"=HYPERLINK(\"\"x\"\")\";B\n"
@@ -87,7 +90,7 @@ TEST(RiderSections, CsvPerRiderAndCheckToTheFinish) {
       "\"'@1\",\"Tab\",\"Z\",\"1\",\"Check 2\",\"Ridge\",\"09:11\"\r\n"
       "\"'@1\",\"Tab\",\"Z\",\"1\",\"Check 3\",\"Ford\",\"09:56\"\r\n"
       "\"'@1\",\"Tab\",\"Z\",\"1\",\"Check 4\",\"Barn\",\"10:16\"\r\n",
-      RiderCsv(schedule, day));
+      RiderCsv(day));
 }
 
 // The text between `from` and the next `to` after it, or "" when either is missing.
@@ -104,12 +107,14 @@ size_t Count(const std::string& text, const std::string& needle) {
   return n;
 }
 
-TEST(RiderSections, CardAndStartListEscapeWhatTheRosterSays) {
+TEST(RiderParts, CardAndStartListEscapeWhatTheRosterSays) {
   const EventSchedule schedule = ScheduleOf(kEvent);
   const RaceDay day = DayOf(schedule, "number,name,grade\n<7>,A & <b>,B\n9,Zed,Z\n", {0, 3});
-  std::string cards, start;
-  AppendTimeCards(schedule, day, 45, &cards);
-  AppendStartList(schedule, day, &start);
+  HtmlPage cards_page, start_page;
+  TimeCards(schedule, day, 45, &cards_page);
+  StartList(day, &start_page);
+  const std::string& cards = cards_page.out;
+  const std::string& start = start_page.out;
   EXPECT_EQ("&lt;7&gt;", Between(cards, "<span class=\"rider-number\">", "</span>"));
   EXPECT_EQ("A &amp; &lt;b&gt;", Between(cards, "<span class=\"rider-name\">", "</span>"));
   EXPECT_EQ("&lt;7&gt;", Between(start, "<td class=\"number\"><strong>", "</strong>"));
@@ -138,7 +143,7 @@ TEST(RiderSections, CardAndStartListEscapeWhatTheRosterSays) {
 namespace {
 
 // The leg cells of a card, in order: the text of each row's third cell.
-std::vector<std::string> RideCells(const std::string& card) {
+std::vector<std::string> LegCells(const std::string& card) {
   std::vector<std::string> cells;
   const std::string kCell = "<td class=\"number leg\">";
   for (size_t at = card.find(kCell); at != std::string::npos; at = card.find(kCell, at + 1)) {
@@ -148,7 +153,7 @@ std::vector<std::string> RideCells(const std::string& card) {
   return cells;
 }
 
-TEST(RiderSections, CardsShowEveryLegsRideMinutes) {
+TEST(RiderParts, CardsShowEveryLegsKmAndAllowance) {
   // 40 minutes, then a speed of 0 (no ride time), then a distance below zero:
   // the schedule rides them in 40, 0 and -39 minutes, and the card says so; only
   // the start has no leg.
@@ -158,10 +163,11 @@ TEST(RiderSections, CardsShowEveryLegsRideMinutes) {
       "<check><distance>10</distance><average>0</average></check>"
       "<check><distance>-20</distance><average>30</average></check></checks></event>");
   const RaceDay day = DayOf(schedule, "number,name,grade\n7,a,A\n", {0, 3});
-  std::string cards;
-  AppendTimeCards(schedule, day, 60, &cards);
+  HtmlPage page;
+  TimeCards(schedule, day, 60, &page);
+  const std::string& cards = page.out;
   EXPECT_EQ((std::vector<std::string>{"", "20 km<br>0:40", "10 km<br>0:00", "-20 km<br>-0:39"}),
-            RideCells(cards));
+            LegCells(cards));
   EXPECT_NE(std::string::npos, cards.find("<td class=\"due\">08:40</td>"));
   EXPECT_NE(std::string::npos, cards.find("<td class=\"due\">08:01</td>"));
 }
@@ -170,7 +176,7 @@ TEST(RiderSections, CardsShowEveryLegsRideMinutes) {
 
 namespace {
 
-TEST(RiderSections, EveryGradeOfAFinishHasItOnItsCard) {
+TEST(RiderParts, EveryGradeOfAFinishHasItOnItsCard) {
   const EventSchedule schedule = ScheduleOf(
       "<event><checks><check><open>8:00</open></check>"
       "<check><distance>20</distance><average>30</average><number>Check 1</number></check>"
@@ -180,8 +186,9 @@ TEST(RiderSections, EveryGradeOfAFinishHasItOnItsCard) {
       "</checks></event>");
   const RaceDay day =
       DayOf(schedule, "number,name,grade\n1,a,Expert\n2,b,Clubman\n3,c,Novice\n", {0, 3});
-  std::string cards;
-  AppendTimeCards(schedule, day, 60, &cards);
+  HtmlPage page;
+  TimeCards(schedule, day, 60, &page);
+  const std::string& cards = page.out;
   EXPECT_EQ(2u, Count(cards, "<tr class=\"finish\">\n<td class=\"post\">2</td>"));
   EXPECT_EQ(2u, Count(cards, "<span class=\"finish-mark\">Finish</span>"));
   EXPECT_EQ(1u, Count(cards, "<td class=\"post\">3</td>"));  // the Novice card alone
