@@ -10,7 +10,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "the stored value typed into the input line, and keeps the route schedule in\n"
   "one XML file: time checks, fuel dumps, timed tests and the checks where each\n"
   "grade finishes. It works out speeds, ride times, check opening times and\n"
-  "running totals. rallyplan-sheet turns the file into a printable route sheet.")
+  "running totals. rallyplan-sheet turns the file into a printable route sheet\n"
+  "and the riders' time cards, and rallyplan-results scores the returned cards\n"
+  "into the classification per grade.")
 set(CPACK_STRIP_FILES ON)
 # A source package of the repository, never of the build folders in it.
 set(CPACK_SOURCE_GENERATOR TGZ)

@@ -36,9 +36,10 @@ def quiet_viewer_environment(work):
     return dict(os.environ, TZ="UTC", PATH=viewer_bin + os.pathsep + os.environ["PATH"])
 
 
-def plan_an_event_and_make_its_sheets(test, rallyplan, sheets, work):
+def plan_an_event_and_make_its_sheets(test, rallyplan, sheets, work, results):
     """Plans the short event with the command `rallyplan` in a folder of its own in `work`,
-    then makes its sheet with each command of `sheets`, and checks what each wrote."""
+    then makes its sheet with each command of `sheets`, and checks what each wrote; then
+    scores a rider's card with the command `results`."""
     folder = os.path.join(work, "event")
     os.makedirs(folder)
     env = quiet_viewer_environment(work)
@@ -55,3 +56,13 @@ def plan_an_event_and_make_its_sheets(test, rallyplan, sheets, work):
         for text in ("Hill Enduro", "Club Series", "Paddock", "Farm gate", "09:00"):
             test.assertIn(text, html, sheet)
         os.unlink(os.path.join(folder, "hill.html"))
+    # Ann, of a grade no check finishes, rides to Check 1, due at 09:00 and there at 09:02.
+    with open(os.path.join(folder, "roster.csv"), "wb") as f:
+        f.write(b"number,name,grade\r\n7,Ann,Open\r\n")
+    with open(os.path.join(folder, "arrivals.csv"), "wb") as f:
+        f.write(b"check,number,time\r\n1,7,9:02\r\n")
+    scored = run(results + ["--riders", "roster.csv", "--csv", "hill.xml", "arrivals.csv"], cwd=folder, env=env)
+    test.assertEqual(0, scored.returncode, scored.stderr.decode())
+    with open(os.path.join(folder, "hill-results.csv"), "rb") as f:
+        test.assertEqual(b'"grade","place","number","name","status","penalty","tt","total"\r\n'
+                         b'"Open","1","7","Ann","","120","0.00","120.00"\r\n', f.read())

@@ -15,9 +15,11 @@ HARDENED = os.environ.get("RALLYPLAN_HARDENED", "ON") == "ON"
 PACKAGE_FILES = {
     "usr/bin/rallyplan",
     "usr/bin/rallyplan-sheet",
+    "usr/bin/rallyplan-results",
     "usr/share/rallyplan/rallyplan.xsl",
     "usr/share/man/man1/rallyplan.1.gz",
     "usr/share/man/man1/rallyplan-sheet.1.gz",
+    "usr/share/man/man1/rallyplan-results.1.gz",
     "usr/share/doc/rallyplan/README",
     "usr/share/doc/rallyplan/copyright",
     "usr/share/doc/rallyplan/changelog.gz",
@@ -29,7 +31,8 @@ LIBRARY_PACKAGES = ["libc6", "libstdc++6", "libtinyxml", "libreadline", "libxml2
 
 # Each program with the NAME line of its man page.
 PROGRAMS = [("rallyplan", "rallyplan - plan the route schedule"),
-            ("rallyplan-sheet", "rallyplan-sheet - write the printable route sheet")]
+            ("rallyplan-sheet", "rallyplan-sheet - write the printable route sheet"),
+            ("rallyplan-results", "rallyplan-results - score the returned time cards")]
 
 
 def options(text):
@@ -58,7 +61,7 @@ class DebianPackageTest(unittest.TestCase):
         for folder, _, files in os.walk(self.root):
             found.update(os.path.relpath(os.path.join(folder, f), self.root) for f in files)
         self.assertEqual(PACKAGE_FILES, found)
-        for program in ("rallyplan", "rallyplan-sheet"):
+        for program, _ in PROGRAMS:
             self.assertTrue(os.access(os.path.join(self.root, "usr/bin", program), os.X_OK), program)
 
     def test_control_names_the_version_and_the_libraries_packages(self):
@@ -113,7 +116,8 @@ class DebianPackageTest(unittest.TestCase):
     def test_installed_programs_plan_an_event_and_make_its_sheet(self):
         bin_dir = os.path.join(self.root, "usr/bin")
         sheet = os.path.join(bin_dir, "rallyplan-sheet")
-        plan_an_event_and_make_its_sheets(self, [os.path.join(bin_dir, "rallyplan")], [[sheet]], self.work)
+        plan_an_event_and_make_its_sheets(self, [os.path.join(bin_dir, "rallyplan")], [[sheet]], self.work,
+                                          [os.path.join(bin_dir, "rallyplan-results")])
 
 
 if __name__ == "__main__":

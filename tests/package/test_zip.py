@@ -30,7 +30,8 @@ class WindowsZipTest(unittest.TestCase):
         shutil.rmtree(cls.work, ignore_errors=True)
 
     def test_holds_the_programs_stylesheet_readme_and_licence_in_one_folder(self):
-        files = {FOLDER + "/" + f for f in ("rallyplan.exe", "rallyplan-sheet.exe", "rallyplan.xsl", "README.txt", "LICENSE.txt")}
+        files = {FOLDER + "/" + f for f in ("rallyplan.exe", "rallyplan-sheet.exe", "rallyplan-results.exe",
+                                          "rallyplan.xsl", "README.txt", "LICENSE.txt")}
         self.assertEqual(files, {n for n in self.names if not n.endswith("/")})
 
     def test_readme_has_cr_lf_line_ends_and_the_version(self):
@@ -42,7 +43,7 @@ class WindowsZipTest(unittest.TestCase):
         self.assertIn(("rallyplan %s for Windows" % VERSION).encode(), text)
 
     def test_unpacked_programs_say_their_version(self):
-        for program in ("rallyplan", "rallyplan-sheet"):
+        for program in ("rallyplan", "rallyplan-sheet", "rallyplan-results"):
             shown = run([WINE, os.path.join(self.folder, program + ".exe"), "--version"], cwd=self.work)
             self.assertEqual((0, "%s %s" % (program, VERSION)), (shown.returncode, shown.stdout.decode().strip()))
 
@@ -50,7 +51,8 @@ class WindowsZipTest(unittest.TestCase):
         # Only the unpacked folder: a program that needed a DLL of the build would not start.
         sheet = [WINE, os.path.join(self.folder, "rallyplan-sheet.exe")]
         plan_an_event_and_make_its_sheets(self, [WINE, os.path.join(self.folder, "rallyplan.exe")], [sheet],
-                                          os.path.dirname(self.folder))
+                                          os.path.dirname(self.folder),
+                                          [WINE, os.path.join(self.folder, "rallyplan-results.exe")])
 
 
 if __name__ == "__main__":
