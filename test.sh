@@ -2,9 +2,9 @@
 # Sets up what is missing, checks the formatting of the C++ sources, builds
 # rallyplan and runs every test: the unit and end-to-end tests with the Debian
 # package, the same again built by clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a minute of fuzzing the whole wizard and the sheet
-# against the wizard's stored times, and the Windows build's tests under Wine with
-# its zip.
+# UndefinedBehaviorSanitizer, a minute of fuzzing the whole wizard, the sheet
+# against the wizard's stored times and the results over their records files, and
+# the Windows build's tests under Wine with its zip.
 #
 # Each build stage builds one preset of CMakePresets.json, with warnings as errors. One
 # line per stage; each stage's output goes to a log in its build folder and is shown
@@ -84,7 +84,7 @@ build sanitize build-sanitize
 run_tests sanitize build-sanitize
 
 fuzz_seconds="${FUZZ_SECONDS:-60}"
-begin "fuzzing the wizard and the sheet for $fuzz_seconds seconds"
+begin "fuzzing the wizard, the sheet and the results for $fuzz_seconds s"
 build fuzz build-fuzz
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
@@ -106,13 +106,18 @@ fuzz() {
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
   [ -n "$runs" ] || runs="$(sed -n 's/^#\([0-9]*\): .*/\1/p' "$log" | tail -n 1)"
 }
-# The time split between the two; the stored plans seed the sheet's as raw documents.
-fuzz wizard_fuzzer $(((fuzz_seconds + 1) / 2)) tests/fuzz/seeds
+# The time split in three, the sheet's taking what the thirds leave; the stored
+# plans seed the sheet's as raw documents. (0 seconds would be no limit at all.)
+third=$((fuzz_seconds / 3 > 0 ? fuzz_seconds / 3 : 1))
+fuzz wizard_fuzzer "$third" tests/fuzz/seeds
 wizard_runs="$runs"
+fuzz results_fuzzer "$third" tests/fuzz/results-seeds
+results_runs="$runs"
 # The sheet's is slow, the wizard running on every input after the sheet, so it
-# runs on every core. (0 seconds would be no limit at all.)
-fuzz sheet_fuzzer $((fuzz_seconds > 1 ? fuzz_seconds / 2 : 1)) -fork="$jobs" tests/fuzz/sheet-seeds tests/plans
-end "$wizard_runs and $runs runs, "
+# runs on every core.
+fuzz sheet_fuzzer $((fuzz_seconds - 2 * third > 0 ? fuzz_seconds - 2 * third : 1)) -fork="$jobs" \
+  tests/fuzz/sheet-seeds tests/plans
+end "$wizard_runs, $runs and $results_runs runs, "
 
 begin "the Windows build under Wine, its zip"
 mkdir -p build-windows
