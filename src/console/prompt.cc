@@ -22,7 +22,9 @@ constexpr char kCutReportEnd[] = " characters.";
 // Longer lines than this are put together on the heap.
 constexpr size_t kShortLine = 256;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+// One of kBlanks. No CR reaches an answer: a line's CR LF is read as its end,
+// and a document's line ends are LF by the time a value is stored.
+bool IsAnswerBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // Puts the pieces together: in `buffer` when they fit, otherwise in *spill.
 std::string_view Joined(std::initializer_list<std::string_view> pieces, char* buffer,
@@ -110,7 +112,7 @@ std::string_view Visible(std::string_view text, std::string* visible) {
 
 void TrimBlanks(std::string* text) {
   // Most values have nothing to trim.
-  if (text->empty() || (!IsBlank(text->front()) && !IsBlank(text->back()))) return;
+  if (text->empty() || (!IsAnswerBlank(text->front()) && !IsAnswerBlank(text->back()))) return;
   const size_t first = text->find_first_not_of(kBlanks);
   if (first == std::string::npos) {
     text->clear();

@@ -9,6 +9,7 @@
 #include "document/markup_scan.h"
 #include "document/names.h"
 #include "document/xml_check.h"
+#include "document/xml_space.h"
 #include "platform/files.h"
 
 namespace {
@@ -34,8 +35,6 @@ constexpr uint64_t kLargestReservation = uint64_t{64} << 20;
 
 // What the loader says when TinyXML stopped before the end.
 constexpr char kStoppedHere[] = "the document cannot be read beyond this point";
-
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // TinyXML writes a declaration's values back without escaping them, so one it
 // read from a broken declaration would make a file that cannot be read again.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "document/markup_scan.h"
+#include "document/xml_space.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -25,8 +26,6 @@ struct LibraryUtf8 : TiXmlBase {
     out->append(bytes, length);
   }
 };
-
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Finds the value of the encoding named by the declaration at `start`, between
 // *begin and *end. Returns false when there is no declaration or it names none.

@@ -3,9 +3,12 @@
 
 #include <tinyxml.h>
 
+#include "platform/files.h"  // kLargestFileRead
+
 namespace {
 
-constexpr char kTooLargeToLoad[] = "it is larger than 256 MiB, more than any event holds";
+constexpr char kTooLargeToLoad[] = "it is larger than ";
+constexpr char kTooLargeToLoadEnd[] = " MiB, more than any event holds";
 constexpr char kNotReadable[] = "it is not a readable file (";
 // Failures TinyXML does not see, told in its own manner.
 constexpr char kNotWellFormed[] = "Error document is not well-formed XML.";
@@ -29,7 +32,7 @@ std::string LoadErrorText(const LoadError& error) {
     case LoadError::kNone:
       return "";
     case LoadError::kTooLarge:
-      return kTooLargeToLoad;
+      return kTooLargeToLoad + std::to_string(kLargestFileRead >> 20) + kTooLargeToLoadEnd;
     case LoadError::kCannotOpen:
       return LibraryErrors::Text(TiXmlBase::TIXML_ERROR_OPENING_FILE);
     case LoadError::kCannotRead:

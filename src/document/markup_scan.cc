@@ -3,6 +3,10 @@
 // elements by recursion; the scan finds where any of that would go wrong.
 #include "document/markup_scan.h"
 
+#include <utility>
+
+#include "document/xml_space.h"
+
 namespace {
 
 constexpr char kUnclosed[] = "this markup is not closed";
@@ -13,9 +17,6 @@ constexpr char kDeclarationNotRead[] =
     "by this program";
 constexpr char kElementNotRead[] =
     "an element whose name begins with ':' cannot be read by this program";
-constexpr char kTooDeep[] = "elements are nested deeper than 256 levels";
-
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool StartsWith(const std::string& b, size_t p, const char* text) {
   return b.compare(p, std::char_traits<char>::length(text), text) == 0;
@@ -36,9 +37,9 @@ bool StartsElement(char c) {
          static_cast<unsigned char>(c) >= 0x7F;
 }
 
-void Fault(size_t p, const char* what, MarkupScan* scan) {
+void Fault(size_t p, std::string what, MarkupScan* scan) {
   scan->fault_offset = p;
-  scan->fault = what;
+  scan->fault = std::move(what);
 }
 
 // Returns the offset behind the ">" that ends the start tag at p, honouring
@@ -127,7 +128,8 @@ void ScanMarkup(const std::string& bytes, MarkupScan* scan) {
       bool empty = false;
       next = StartTagEnd(b, p, &empty);
       if (next != std::string::npos && !empty && ++depth > kMaxElementDepth) {
-        Fault(p, kTooDeep, scan);
+        Fault(p, "elements are nested deeper than " + std::to_string(kMaxElementDepth) + " levels",
+              scan);
         scan->too_deep = true;
         return;
       }

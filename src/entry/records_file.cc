@@ -3,33 +3,17 @@
 #include "entry/records_file.h"
 
 #include "console/answer_text.h"
+#include "document/file_encoding.h"
 #include "document/load_error.h"
 #include "platform/files.h"
+#include "schedule/csv_records.h"
+#include "schedule/event_schedule.h"
 
 namespace {
 
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
-
-std::string Trimmed(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 // Returns the length of the line end at `at`, 0 when there is none.
 size_t LineEndLength(const std::string& text, size_t at) {
-  if (at >= text.size() || !IsLineEnd(text[at])) return 0;
+  if (at >= text.size() || !IsCsvLineEnd(text[at])) return 0;
   return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
 }
 
@@ -51,7 +35,7 @@ bool ScanRecord(const std::string& text, size_t start, char separator, Scanned* 
   for (;;) {
     const size_t field_start = at;
     std::string value;
-    while (at < text.size() && IsBlank(text[at])) ++at;
+    while (at < text.size() && IsCsvBlank(text[at])) ++at;
     if (at < text.size() && text[at] == '"') {
       const int opened = lines;
       ++at;
@@ -75,15 +59,15 @@ bool ScanRecord(const std::string& text, size_t start, char separator, Scanned* 
         value.append(text, at, end > 0 ? end : 1);
         at += end > 0 ? end : 1;
       }
-      while (at < text.size() && IsBlank(text[at])) ++at;
-      if (at < text.size() && text[at] != separator && !IsLineEnd(text[at])) {
+      while (at < text.size() && IsCsvBlank(text[at])) ++at;
+      if (at < text.size() && text[at] != separator && !IsCsvLineEnd(text[at])) {
         *fault = "text after the closing quote of a field";
         *fault_lines = lines;
         return false;
       }
     } else {
       at = field_start;
-      while (at < text.size() && text[at] != separator && !IsLineEnd(text[at])) {
+      while (at < text.size() && text[at] != separator && !IsCsvLineEnd(text[at])) {
         if (text[at] == '"') {
           *fault = "a quote inside a field that does not begin with one";
           *fault_lines = lines;
@@ -91,11 +75,11 @@ bool ScanRecord(const std::string& text, size_t start, char separator, Scanned* 
         }
         ++at;
       }
-      value = Trimmed(text.substr(field_start, at - field_start));
+      value = CsvTrimmed(text.substr(field_start, at - field_start));
     }
     record->fields.emplace_back(field_start - start, at - start);
     record->values.push_back(std::move(value));
-    if (at >= text.size() || IsLineEnd(text[at])) break;
+    if (at >= text.size() || IsCsvLineEnd(text[at])) break;
     ++at;  // the separator
   }
   record->end = at;
@@ -113,7 +97,7 @@ char SeparatorOf(const std::string& text, size_t start) {
     if (c == '"') quoted = !quoted;
     if (quoted) continue;
     if (c == ',' || c == ';') return c;
-    if (IsLineEnd(c)) break;
+    if (IsCsvLineEnd(c)) break;
   }
   return ',';
 }
@@ -190,8 +174,8 @@ std::string ValueOf(const Scanned& record, size_t column) {
 // Returns `value` as a field of a file separated by `separator`: quoted when it
 // holds the separator, a quote, a line end or blanks at its ends.
 std::string FieldText(const std::string& value, char separator) {
-  bool quote = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
-  for (const char c : value) quote = quote || c == separator || c == '"' || IsLineEnd(c);
+  bool quote = !value.empty() && (IsCsvBlank(value.front()) || IsCsvBlank(value.back()));
+  for (const char c : value) quote = quote || c == separator || c == '"' || IsCsvLineEnd(c);
   if (!quote) return value;
   std::string field = "\"";
   for (const char c : value) {
@@ -225,7 +209,7 @@ bool ParseRecordsFile(const std::string& bytes, const std::string& name, Records
     return false;
   };
   if (!fault.empty()) return failed(line);
-  size_t at = bytes.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+  size_t at = HasByteOrderMark(bytes) ? sizeof kByteOrderMark - 1 : 0;
   line = 1;
   // Blank lines before the header, which belong to the head as they are.
   Scanned header;
@@ -315,7 +299,7 @@ size_t AddRecord(RecordsFile* file, const std::string& check, const std::string&
   // A last line without its line end gets one, so that the new record is a line.
   if (!file->lines.empty() && file->lines.back().line_end.empty()) {
     file->lines.back().line_end = file->line_end;
-  } else if (file->lines.empty() && !file->head.empty() && !IsLineEnd(file->head.back())) {
+  } else if (file->lines.empty() && !file->head.empty() && !IsCsvLineEnd(file->head.back())) {
     file->head += file->line_end;
   }
   RecordLine record;

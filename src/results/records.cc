@@ -4,15 +4,9 @@
 
 #include "platform/files.h"
 #include "schedule/csv_records.h"
+#include "schedule/event_schedule.h"
 
 namespace {
-
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // The columns a records file may have; -1 for one that is not there.
 struct Columns {

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 bool IsWholeNumber(const std::string& text) {
   if (text.empty()) return false;
   for (char c : text) {

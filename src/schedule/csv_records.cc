@@ -2,20 +2,9 @@
 #include "schedule/csv_records.h"
 
 #include "console/answer_text.h"
+#include "document/file_encoding.h"
 
 namespace {
-
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
-
-std::string Trimmed(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
 
 // Returns the separator of the header line: the first ',' or ';' outside
 // quotes, ',' when there is neither.
@@ -26,10 +15,10 @@ char SeparatorOf(const std::string& text, size_t start) {
     if (c == '"') quoted = !quoted;
     if (quoted) continue;
     if (c == ',' || c == ';') return c;
-    if (IsLineEnd(c)) {
+    if (IsCsvLineEnd(c)) {
       // A header spread over blank lines: its first line with something in it.
       bool blank = true;
-      for (size_t k = start; k < i && blank; ++k) blank = IsBlank(text[k]);
+      for (size_t k = start; k < i && blank; ++k) blank = IsCsvBlank(text[k]);
       if (!blank) break;
       start = i + 1;
     }
@@ -80,6 +69,17 @@ bool StartsFormula(const std::string& text) {
 
 }  // namespace
 
+bool IsCsvBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsCsvLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+std::string CsvTrimmed(const std::string& text) {
+  size_t first = 0, last = text.size();
+  while (first < last && IsCsvBlank(text[first])) ++first;
+  while (last > first && IsCsvBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
 std::string CsvField(const std::string& text) {
   std::string out = StartsFormula(text) ? "\"'" : "\"";
   for (char c : text) {
@@ -105,7 +105,7 @@ std::string CsvEncodingFault(const std::string& text, const char* what, int* lin
 
 CsvReader::CsvReader(const std::string& text)
     : text_(text),
-      at_(text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0),
+      at_(HasByteOrderMark(text) ? sizeof kByteOrderMark - 1 : 0),
       separator_(SeparatorOf(text, at_)) {}
 
 bool CsvReader::Next(CsvRecord* record, std::string* fault, int* fault_line) {
@@ -130,9 +130,9 @@ bool CsvReader::ReadRecord(std::vector<std::string>* fields, std::string* fault,
   for (;;) {
     std::string field;
     if (!ReadField(&field, fault, fault_line)) return false;
-    fields->push_back(Trimmed(field));
+    fields->push_back(CsvTrimmed(field));
     if (at_ >= text_.size()) return true;
-    if (IsLineEnd(text_[at_])) {
+    if (IsCsvLineEnd(text_[at_])) {
       SkipLineEnd();
       return true;
     }
@@ -143,10 +143,10 @@ bool CsvReader::ReadRecord(std::vector<std::string>* fields, std::string* fault,
 // Reads one field up to the separator, a line end or the end of the text.
 bool CsvReader::ReadField(std::string* field, std::string* fault, int* fault_line) {
   size_t start = at_;
-  while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
+  while (at_ < text_.size() && IsCsvBlank(text_[at_])) ++at_;
   if (at_ < text_.size() && text_[at_] == '"') return ReadQuoted(field, fault, fault_line);
   at_ = start;
-  while (at_ < text_.size() && text_[at_] != separator_ && !IsLineEnd(text_[at_])) {
+  while (at_ < text_.size() && text_[at_] != separator_ && !IsCsvLineEnd(text_[at_])) {
     if (text_[at_] == '"') {
       *fault = "a quote inside a field that does not begin with one";
       *fault_line = line_;
@@ -177,7 +177,7 @@ bool CsvReader::ReadQuoted(std::string* field, std::string* fault, int* fault_li
       ++at_;
       break;
     }
-    if (IsLineEnd(c)) {
+    if (IsCsvLineEnd(c)) {
       const size_t end = at_;
       SkipLineEnd();
       field->append(text_, end, at_ - end);
@@ -186,8 +186,8 @@ bool CsvReader::ReadQuoted(std::string* field, std::string* fault, int* fault_li
       ++at_;
     }
   }
-  while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
-  if (at_ < text_.size() && text_[at_] != separator_ && !IsLineEnd(text_[at_])) {
+  while (at_ < text_.size() && IsCsvBlank(text_[at_])) ++at_;
+  if (at_ < text_.size() && text_[at_] != separator_ && !IsCsvLineEnd(text_[at_])) {
     *fault = "text after the closing quote of a field";
     *fault_line = line_;
     return false;

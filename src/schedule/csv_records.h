@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+// Returns true for a blank that is dropped around a field: a space or a tab.
+bool IsCsvBlank(char c);
+
+// Returns true for a byte of a line end, which ends a record: LF or CR.
+bool IsCsvLineEnd(char c);
+
+// Returns the text without the blanks (IsCsvBlank) at either end.
+std::string CsvTrimmed(const std::string& text);
+
 // One record of a file and the line it begins on.
 struct CsvRecord {
   std::vector<std::string> fields;

@@ -9,20 +9,12 @@
 
 #include "document/names.h"
 #include "document/stored_value.h"
+#include "document/xml_space.h"
 #include "schedule/schedule.h"
 
 namespace {
 
 using Element = const TiXmlElement*;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-bool HasText(const std::string& text) {
-  for (char c : text) {
-    if (!IsBlank(c)) return true;
-  }
-  return false;
-}
 
 Element Child(Element parent, const char* name) {
   return parent ? parent->FirstChildElement(name) : nullptr;
@@ -456,7 +448,7 @@ std::string Normalized(const std::string& text) {
   std::string out;
   bool gap = false;
   for (char c : text) {
-    if (IsBlank(c)) {
+    if (IsXmlSpace(c)) {
       gap = !out.empty();
       continue;
     }
@@ -465,6 +457,13 @@ std::string Normalized(const std::string& text) {
     out += c;
   }
   return out;
+}
+
+std::string Lowered(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
 }
 
 std::vector<std::string> FinishGrades(const std::string& text) {

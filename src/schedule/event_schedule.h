@@ -189,6 +189,10 @@ void ComputeSchedule(const TiXmlDocument& document, const ScheduleLimits& limits
 // fuel dumps, TTs and grades are matched.
 std::string Normalized(const std::string& text);
 
+// Returns the text with its ASCII letters lowered, as headers, labels and the
+// words of a record are matched whatever their case.
+std::string Lowered(std::string text);
+
 // Returns the grades a finish's grade text names: the items between commas,
 // each Normalized, empty ones and repeats dropped, in the order written.
 // "Expert, Clubman" names two; a text without a comma names itself alone.

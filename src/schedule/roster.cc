@@ -11,17 +11,9 @@
 #include "document/load_error.h"
 #include "platform/files.h"
 #include "schedule/csv_records.h"
+#include "schedule/event_schedule.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // A record of the roster.
 using Record = CsvRecord;
@@ -64,7 +56,7 @@ const char kGradeHeaders[] = "a grade is headed grade, class or category";
 std::string HeaderKey(const std::string& text) {
   std::string key;
   for (const char c : Lowered(text)) {
-    if (IsBlank(c)) {
+    if (IsCsvBlank(c)) {
       if (!key.empty() && key.back() != ' ') key += ' ';
     } else {
       key += c;

@@ -186,10 +186,3 @@ size_t Characters(const std::string& text, bool longest_word) {
   }
   return characters;
 }
-
-bool HasText(const std::string& text) {
-  for (char c : text) {
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return true;
-  }
-  return false;
-}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/xml_space.h"  // HasText
 #include "schedule/event_schedule.h"
 #include "schedule/roster.h"
 
@@ -24,8 +25,5 @@ std::string Joined(const std::vector<std::string>& items, const char* between);
 // Returns the characters of a UTF-8 text, or of its longest word when it may
 // wrap, as a column's width is reckoned.
 size_t Characters(const std::string& text, bool longest_word = false);
-
-// Returns true when the text holds anything but blanks.
-bool HasText(const std::string& text);
 
 #endif  // RALLYPLAN_SHEET_SHEET_TEXT_H_
