@@ -12,13 +12,13 @@ import tempfile
 from make_event import make_event, make_roster
 from measure import median_ratio, paired, quiet_environment, run_once
 
-REPETITIONS = 3
+REPETITIONS = 5
 # Rounds of the results and the sheet in turn, for the bar between them.
 PAIRS = 11
 RIDERS, CHECKS, TTS = 1000, 100, 5
 TIME_BAR = 2.0
 # (riders, checks): more riders on the same checks, and more checks for the same riders.
-LINEAR = [(250, 100), (1000, 100), (2000, 100), (1000, 20)]
+LINEAR = [(500, 100), (1000, 100), (2000, 100), (1000, 20)]
 LINEAR_BAR = 1.5
 # Five to a row, so that 2,000 riders fit the 500 rows.
 PER_ROW = 5

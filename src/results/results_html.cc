@@ -32,6 +32,9 @@ td.time { white-space: nowrap; }
 td.status { font-style: italic; }
 tr.unclassified td { color: #333; }
 tr.first-unclassified td { border-top: 2px solid #000; }
+tr.tt-times td { font-size: 8pt; border-top: none; }
+tr.tt-times span.token { white-space: nowrap; }
+tr.tt-times { break-before: avoid; page-break-before: avoid; }
 thead { display: table-header-group; }
 tr { break-inside: avoid; page-break-inside: avoid; }
 section.grade { break-inside: auto; }
@@ -93,18 +96,37 @@ std::vector<std::string> TtsOfGrade(const Results& results, const GradeResults& 
   return tts;
 }
 
+// The most TTs that get a column each in the classification, at A4's width;
+// a grade with more has one column of their sum and each rider's times on a
+// line of their own under the rider's.
+constexpr size_t kMostTtColumns = 5;
+
+// The rider's time at each TT, on a line of their own: "TT 1 5:12.34 · TT 2
+// 4:01.00", each TT's kept whole where the line wraps.
+void TtTimesLine(const RiderScore& s, int decimals, Page* page) {
+  for (size_t i = 0; i < s.tts.size(); ++i) {
+    const TtScore& tt = s.tts[i];
+    page->Raw(i ? " \u00b7 " : "");
+    page->Element(
+        "span", "token",
+        "TT " + tt.tt + " " + RideTimeText(tt.counted, decimals) + (tt.substituted ? "*" : ""));
+  }
+}
+
 void Classification(const ScoringEvent& event, const Results& results, const ScoringRules& rules,
                     Page* page) {
   const int d = rules.tt_decimals;
   for (const GradeResults& grade : results.grades) {
-    const std::vector<std::string> tts = TtsOfGrade(results, grade);
+    std::vector<std::string> tts = TtsOfGrade(results, grade);
+    const bool lines = tts.size() > kMostTtColumns;
+    if (lines) tts.resize(1);  // their sum's column
     page->Raw("<section class=\"grade\">\n");
     page->Element("h2", nullptr, "Grade " + grade.grade);
     page->Raw("\n<table class=\"classification\">\n<colgroup>\n");
     // Place, number, the TTs, penalty, total and gap in percent of the width;
-    // the name takes what is left, many TTs narrower.
+    // the name takes what is left, several TTs narrower.
     const int n = static_cast<int>(tts.size());
-    const int tt_width = n == 0 ? 0 : std::max(5, std::min(10, 42 / n));
+    const int tt_width = n == 0 ? 0 : std::min(10, 40 / n);
     const int widths[] = {6, 6, 100 - (6 + 6 + n * tt_width + 11 + 11 + 10), tt_width, 11, 11, 10};
     for (int k = 0; k < 7; ++k) {
       for (int times = k == 3 ? n : 1; times > 0; --times) {
@@ -115,7 +137,7 @@ void Classification(const ScoringEvent& event, const Results& results, const Sco
     page->Head("Place", "number");
     page->Head("No.", "number");
     page->Head("Name");
-    for (const std::string& tt : tts) page->Head("TT " + tt, "number");
+    for (const std::string& tt : tts) page->Head(lines ? "TTs" : "TT " + tt, "number");
     page->Head("Penalty (s)", "number");
     page->Head("Total", "number");
     page->Head("Gap", "number");
@@ -140,7 +162,8 @@ void Classification(const ScoringEvent& event, const Results& results, const Sco
       page->Cell(std::to_string(s.place), "number");
       page->Cell(rider.number, "number");
       page->Cell(rider.name);
-      for (size_t t = 0; t < tts.size(); ++t) {
+      if (lines) page->Cell(RideTimeText(s.tt, d), "number");
+      for (size_t t = 0; !lines && t < tts.size(); ++t) {
         page->Cell(t < s.tts.size()
                        ? RideTimeText(s.tts[t].counted, d) + (s.tts[t].substituted ? "*" : "")
                        : "",
@@ -150,6 +173,11 @@ void Classification(const ScoringEvent& event, const Results& results, const Sco
       page->Cell(RideTimeText(s.total, d), "number");
       page->Cell(s.place == 1 && s.gap == 0 ? "" : "+" + RideTimeText(s.gap, d), "number");
       page->Raw("</tr>\n");
+      if (lines) {
+        page->Raw("<tr class=\"tt-times\"><td></td><td></td><td colspan=\"5\">");
+        TtTimesLine(s, d, page);
+        page->Raw("</td></tr>\n");
+      }
     }
     page->Raw("</tbody>\n</table>\n");
     bool substituted = false;

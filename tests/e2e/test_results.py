@@ -4,6 +4,7 @@ problems on standard error, the refusals, the page's text."""
 import csv
 import io
 import os
+import re
 import shlex
 import subprocess
 
@@ -209,6 +210,23 @@ class NightEvent(ResultsTest):
                           ["8", "Bob", "B", "Check 2", "00:33", "00:30", "-3", "0", "2"]],
                          parsed(result.stdout)[1:])
 
+    def test_a_tt_ridden_through_midnight(self):
+        # TT 1 on the way to Check 2: Ann rides it across midnight, Bob just after it.
+        self.write("night.xml", NIGHT.replace("<open>00:30</open><location>Ridge</location>",
+                                              "<open>00:30</open><location>Ridge</location>"
+                                              "<description><tt>1</tt></description>"))
+        self.write("night-roster.csv", roster_bytes([("number", "name", "grade", "row"),
+                                                    ("7", "Ann", "B", "1"), ("8", "Bob", "B", "1")]))
+        self.write("night.csv", csv_bytes([("check", "number", "time"), ("1", "7", "23:59"), ("2", "7", "00:42"),
+                                           ("1", "8", "0:03"), ("2", "8", "0:30")]))
+        self.write("night-tt.csv", csv_bytes([("tt", "number", "start", "finish"),
+                                              ("1", "7", "23:59:50.00", "00:00:40.259"),
+                                              ("1", "8", "00:10:00", "0:11:05.5")]))
+        result = self.results("--csv", "-o", "-", "night.xml", "night.csv", "night-tt.csv", roster="night-roster.csv")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual([["B", "1", "8", "Bob", "", "120", "65.50", "185.50"],
+                          ["B", "2", "7", "Ann", "", "900", "50.25", "950.25"]], parsed(result.stdout)[1:])
+
 
 class Problems(ResultsTest):
     def test_each_problem_with_its_line_and_the_results_provisional(self):
@@ -292,6 +310,63 @@ class Corrections(ResultsTest):
         self.assertIn("Correction (fix.csv:8): penalty +120, because cut the course", page)
 
 
+    def test_status_dnf_and_dns_and_the_faults_of_corrections(self):
+        self.write("fix.csv", csv_bytes([
+            ("number", "kind", "target", "value", "reason"),
+            ("13", "status", "", "DNF", "retired at the ford"),  # though in at B's finish
+            ("11", "status", "", "dns", "did not start after all"),
+            ("12", "status", "", "OUT", "x"),
+            ("1", "penalty", "", "two minutes", "x"),
+            ("1", "time", "2", "10h08", "x"),
+            ("11", "tt", "2", "55", "x"),
+            ("99", "penalty", "", "+60", "x"),
+            ("5", "time", "Check 9", "9:00", "x"),
+            ("5", "tt", "7", "50", "x"),
+            ("4", "penalty", "", "+1.5", "x"),
+        ]))
+        result = self.results("--csv", "-o", "-", "hill.xml", "arrivals.csv", "tt.csv", "fix.csv")
+        self.assertEqual(1, result.returncode)
+        self.assertEqual([
+            "fix.csv:4: rider 12: no status 'OUT' (DSQ, DNF or DNS)",
+            "fix.csv:5: rider 1: the penalty 'two minutes' cannot be read (seconds such as +120 or -60)",
+            "fix.csv:6: rider 1: the time '10h08' cannot be read (a time of day such as 9:05 or 09:05:30)",
+            "fix.csv:7: rider 11: TT 2 is not on the route of grade 'B'",
+            "fix.csv:8: number '99' is not on the roster",
+            "fix.csv:9: rider 5: no check 'Check 9' in the document",
+            "fix.csv:10: rider 5: no TT '7' in the document",
+            "fix.csv:11: rider 4: the penalty '+1.5' cannot be read (seconds such as +120 or -60)",
+        ], self.lines(result))
+        # The faulty corrections change nothing; the statuses override the scoring.
+        self.assertEqual([
+            ["B", "1", "12", "Dee, the Bold", "", "120", "100.00", "220.00"],
+            ["B", "", "13", "'=Fay", "DNF after Check 2", "0", "130.00", ""],
+            ["B", "", "11", "Cy", "DNS", "0", "130.00", ""],
+        ] + CLASSIFICATION[4:], parsed(result.stdout)[1:])
+        page = self.results("-o", "-", "hill.xml", "arrivals.csv", "tt.csv", "fix.csv").stdout.decode()
+        self.assertIn("Correction (fix.csv:2): status DNF, because retired at the ford", page)
+
+
+class ManyTts(ResultsTest):
+    def test_more_tts_than_columns_go_on_a_line_under_the_rider(self):
+        # A rides TT 1 twice and TT 2 to 6 once: six TTs, more than the page has columns for.
+        self.write("hill.xml", HILL.replace("<description><tt>2</tt></description>",
+                                            "<description><tt>2</tt><tt>3</tt><tt>4</tt><tt>5</tt><tt>6</tt>"
+                                            "</description>")
+                   .replace("<tt-location><tt>2</tt>", "".join("<tt-location><tt>%d</tt><location>Field %d</location>"
+                                                               "</tt-location>" % (n, n) for n in range(3, 7))
+                            + "<tt-location><tt>2</tt>"))
+        self.write("more.csv", csv_bytes([("tt", "number", "time")] + [(str(n), "2", "10") for n in range(3, 7)]))
+        result = self.results("hill.xml", "arrivals.csv", "tt.csv", "more.csv")
+        self.assertEqual(0, result.returncode, result.stderr)
+        rows = Tables(self.read("hill-results.html").decode("utf-8")).tables["classification"]
+        self.assertEqual(["Place", "No.", "Name", "TTs", "Penalty (s)", "Total", "Gap"], rows[4])
+        self.assertEqual(["1", "2", "Bob <b>", "9:00.00", "0", "9:00.00", ""], rows[5])
+        self.assertEqual(["", "", "TT 2 5:00.00 \u00b7 TT 3 0:10.00 \u00b7 TT 4 0:10.00 \u00b7 TT 5 0:10.00 \u00b7 "
+                          "TT 6 0:10.00 \u00b7 TT 1 3:20.00"], rows[6])
+        # B rides only TT 1: a column of its own.
+        self.assertEqual(["Place", "No.", "Name", "TT 1", "Penalty (s)", "Total", "Gap"], rows[0])
+
+
 class Refusals(ResultsTest):
     def assertRefused(self, expected, *args, roster="roster.csv"):
         result = self.results(*args, roster=roster)
@@ -365,9 +440,12 @@ class Refusals(ResultsTest):
             self.assertEqual(0, shown.returncode)
             for name in ("--late-penalty", "--early-penalty", "--missed-tt", "--tt-precision", "--detail", "-o"):
                 self.assertIn(name, shown.stdout.decode())
-        self.assertEqual("rallyplan-results %s\n" % os.environ.get("RALLYPLAN_VERSION", ""),
-                         self.results("-V").stdout.decode().replace(" \n", "\n") if os.environ.get("RALLYPLAN_VERSION")
-                         else "rallyplan-results %s\n" % self.results("-V").stdout.decode().split()[1])
+        version = os.environ.get("RALLYPLAN_VERSION")
+        for option in ("--version", "-V"):
+            shown = self.results(option)
+            self.assertEqual(0, shown.returncode)
+            self.assertRegex(shown.stdout.decode(), r"\Arallyplan-results %s\n\Z"
+                             % (re.escape(version) if version else r"[0-9][0-9.]*"))
 
 
 @unittest.skipUnless(ON_WINE and os.path.exists(LINUX_RESULTS), "needs the Windows build and the Linux one")
