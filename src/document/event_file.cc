@@ -98,6 +98,77 @@ bool Before(const LoadError& a, const XmlFault& b) {
   return a.line < b.line || (a.line == b.line && a.column < b.column);
 }
 
+// Reads the file whole into *bytes, none of it when it is larger than
+// kLargestFileRead. Returns false with what failed in *error.
+bool ReadDocumentFile(const std::string& name, std::string* bytes, LoadError* error) {
+  if (ReadWholeFile(name, bytes, kLargestFileRead, &error->reason)) return true;
+  // Only a missing file may be begun afresh; one that is there is the event.
+  if (RegularFileSize(name) > kLargestFileRead) {
+    error->kind = LoadError::kTooLarge;
+  } else {
+    error->kind = FileExists(name) ? LoadError::kCannotRead : LoadError::kCannotOpen;
+  }
+  if (error->kind != LoadError::kCannotRead) error->reason.clear();
+  return false;
+}
+
+// Scans the markup and checks that it is well-formed XML, setting *error to
+// the first fault of either: the scan's are what TinyXML would misread or nest
+// too deep, the conformance check's are XML's. Returns false when the scan
+// found one, so that TinyXML is not to read the bytes at all; *well_formed
+// tells the conformance check's verdict.
+bool CheckMarkup(const std::string& bytes, size_t start, MarkupScan* scan, bool* well_formed,
+                 LoadError* error) {
+  ScanMarkup(bytes, scan);
+  const bool scan_fault = scan->fault_offset != std::string::npos;
+  if (scan_fault) {
+    error->kind = scan->too_deep ? LoadError::kNestedTooDeep : LoadError::kNotReadWhole;
+    FaultAt(bytes, start, scan->fault_offset, scan->fault, error);
+  }
+  XmlFault xml;
+  *well_formed = bytes.empty() || CheckWellFormed(bytes, &xml);
+  if (!*well_formed && (!scan_fault || !Before(*error, xml))) {
+    error->kind = LoadError::kNotWellFormed;
+    error->line = xml.line;
+    error->column = xml.column;
+    error->fault = xml.message;
+  }
+  return !scan_fault;
+}
+
+// Parses the scanned bytes into the document, and puts in *read how many of
+// them TinyXML read. Returns false with the failure in *error when TinyXML
+// reports one or reads a declaration it could not write back.
+bool ParseScanned(std::string* bytes, const MarkupScan& scan, TiXmlDocument* document, size_t* read,
+                  LoadError* error) {
+  const size_t size = bytes->size();
+  for (size_t x : scan.xml_named_instructions) {
+    (*bytes)[x] = (*bytes)[x] == 'x' ? kLowerXMark : kUpperXMark;
+  }
+  // TinyXML steps over a whole UTF-8 sequence from its lead byte, so a file that
+  // ends in the middle of one would have it read past the end of the buffer.
+  // Zero bytes behind the end stop it there.
+  bytes->append(kParsePadding, '\0');
+  // Told UTF-8 outright, as the document now is: left to guess, TinyXML writes a
+  // character reference in a file without a declaration as one byte of its
+  // code, which is not UTF-8. No row and column of every node: tracking them
+  // costs a fifth of the load, and the place of a failure comes from the checks
+  // above. A failure that neither of them finds (an empty file) has none.
+  document->SetTabSize(0);
+  const char* end = document->Parse(bytes->c_str(), nullptr, TIXML_ENCODING_UTF8);
+  *read = end ? static_cast<size_t>(end - bytes->c_str()) : size;
+  if (document->Error()) {
+    error->kind = LoadError::kParser;
+    error->library_text = document->ErrorDesc();
+    return false;
+  }
+  if (!DeclarationsArePlain(*document)) {
+    error->kind = LoadError::kBadDeclaration;
+    return false;
+  }
+  return true;
+}
+
 void AppendEventDocument(const TiXmlDocument& document, bool byte_order_mark, std::string* bytes) {
   if (byte_order_mark) *bytes += kByteOrderMark;
   PrintDocument(document, kIndent, kLineBreak, bytes);
@@ -109,73 +180,23 @@ bool LoadEventDocument(TiXmlDocument* document, bool* byte_order_mark, LoadError
                        std::string* file_bytes) {
   *byte_order_mark = false;
   *error = LoadError();
-  if (RegularFileSize(document->ValueStr()) > kLargestFileRead) {
-    error->kind = LoadError::kTooLarge;
-    return false;
-  }
   std::string bytes;
-  if (!ReadWholeFile(document->ValueStr(), &bytes, kLargestFileRead, &error->reason)) {
-    // Only a missing file may be begun afresh; one that is there is the event.
-    error->kind =
-        FileExists(document->ValueStr()) ? LoadError::kCannotRead : LoadError::kCannotOpen;
-    if (error->kind == LoadError::kCannotOpen) error->reason.clear();
-    return false;
-  }
+  if (!ReadDocumentFile(document->ValueStr(), &bytes, error)) return false;
   if (file_bytes) *file_bytes = bytes;
   *byte_order_mark = HasByteOrderMark(bytes);
   const size_t start = *byte_order_mark ? sizeof kByteOrderMark - 1 : 0;
   if (!ConvertToUtf8Document(&bytes, start, error)) return false;
   NormaliseLineEnds(&bytes);
   const size_t size = bytes.size();
-
-  // The first fault of either check is the one reported: the scan's are what
-  // TinyXML would misread or nest too deep, the conformance check's are XML's.
   MarkupScan scan;
-  ScanMarkup(bytes, &scan);
-  const bool scan_fault = scan.fault_offset != std::string::npos;
-  if (scan_fault) {
-    error->kind = scan.too_deep ? LoadError::kNestedTooDeep : LoadError::kNotReadWhole;
-    FaultAt(bytes, start, scan.fault_offset, scan.fault, error);
-  }
-  XmlFault xml;
-  const bool well_formed = size == 0 || CheckWellFormed(bytes, &xml);
-  if (!well_formed && (!scan_fault || !Before(*error, xml))) {
-    error->kind = LoadError::kNotWellFormed;
-    error->line = xml.line;
-    error->column = xml.column;
-    error->fault = xml.message;
-  }
+  bool well_formed = false;
   // TinyXML reads only what the scan found shallow enough and readable whole.
-  if (scan_fault) return false;
-
-  for (size_t x : scan.xml_named_instructions) {
-    bytes[x] = bytes[x] == 'x' ? kLowerXMark : kUpperXMark;
-  }
-  // TinyXML steps over a whole UTF-8 sequence from its lead byte, so a file that
-  // ends in the middle of one would have it read past the end of the buffer.
-  // Zero bytes behind the end stop it there.
-  bytes.append(kParsePadding, '\0');
-  // Told UTF-8 outright, as the document now is: left to guess, TinyXML writes a
-  // character reference in a file without a declaration as one byte of its
-  // code, which is not UTF-8. No row and column of every node: tracking them
-  // costs a fifth of the load, and the place of a failure comes from the checks
-  // above. A failure that neither of them finds (an empty file) has none.
-  document->SetTabSize(0);
-  const char* end = document->Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (document->Error()) {
-    error->kind = LoadError::kParser;
-    error->library_text = document->ErrorDesc();
-    return false;
-  }
-  if (!DeclarationsArePlain(*document)) {
-    error->kind = LoadError::kBadDeclaration;
-    return false;
-  }
-  if (!well_formed) return false;
+  if (!CheckMarkup(bytes, start, &scan, &well_formed, error)) return false;
+  size_t read = 0;
+  if (!ParseScanned(&bytes, scan, document, &read, error) || !well_formed) return false;
   // Whatever TinyXML left unread, or a root it did not find, would be lost on
   // saving or saved so that it no longer parses. The scan leaves no known file
   // that gets here; this stands in for one that it does not know.
-  size_t read = end ? static_cast<size_t>(end - bytes.c_str()) : size;
   while (read < size && IsXmlSpace(bytes[read])) ++read;
   if (read < size || !document->RootElement()) {
     error->kind = LoadError::kNotReadWhole;
