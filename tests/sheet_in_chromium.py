@@ -1,7 +1,8 @@
 """Renders route sheets in headless Chromium at A4 width and prints them to PDF: nothing may
 overflow the page or wrap inside a token such as "(before)", and every printed page must carry
-the title and its page number. Leaves screenshots of the schedule, the chart and a crew sheet,
-the PDFs and a picture of each printed page in the output folder for a look."""
+the title and its page number. Leaves screenshots of the schedule, the chart, a crew sheet and,
+with riders, the time cards, the start list and its index, the PDFs and a picture of each printed
+page in the output folder for a look."""
 import os
 import re
 import shutil
@@ -10,30 +11,28 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "bench"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "e2e"))
+import chromium as browser  # noqa: E402
 from make_event import make_event  # noqa: E402
 
-A4_WIDTH_PX = 794  # 210 mm at 96 pixels to the inch
-A4_HEIGHT_PX = 1123
-
-PROBE = (b"<script>var w = document.documentElement.scrollWidth, wide = 0, wrapped = 0;"
-         b"document.querySelectorAll('table, svg').forEach(function (t) {"
-         b"  if (t.getBoundingClientRect().right > innerWidth) wide++; });"
+PROBE = ("var w = document.documentElement.scrollWidth, wide = 0, wrapped = 0;"
+         "document.querySelectorAll('table, svg').forEach(function (t) {"
+         "  if (t.getBoundingClientRect().right > innerWidth) wide++; });"
          # Nothing on a time card reaches past its cut line.
-         b"document.querySelectorAll('div.time-card').forEach(function (c) {"
-         b"  var edge = c.getBoundingClientRect().right;"
-         b"  c.querySelectorAll('*').forEach(function (e) {"
-         b"    if (e.getBoundingClientRect().right > edge + 1) wide++; }); });"
-         b"document.querySelectorAll('.token, td.time, span.due').forEach(function (t) {"
-         b"  if (t.getClientRects().length > 1 || t.scrollWidth > t.clientWidth + 1) wrapped++; });"
+         "document.querySelectorAll('div.time-card').forEach(function (c) {"
+         "  var edge = c.getBoundingClientRect().right;"
+         "  c.querySelectorAll('*').forEach(function (e) {"
+         "    if (e.getBoundingClientRect().right > edge + 1) wide++; }); });"
+         "document.querySelectorAll('.token, td.time, td.due, span.due').forEach(function (t) {"
+         "  if (t.getClientRects().length > 1 || t.scrollWidth > t.clientWidth + 1) wrapped++; });"
          # A heading may wrap between words, but no word may reach past its cell.
-         b"document.querySelectorAll('th').forEach(function (t) {"
-         b"  if (t.scrollWidth > t.clientWidth + 1) wrapped++; });"
-         b"document.documentElement.setAttribute('data-probe', w + ' ' + innerWidth + ' ' + wide + ' ' + wrapped);"
-         b"</script></body>")
+         "document.querySelectorAll('th').forEach(function (t) {"
+         "  if (t.scrollWidth > t.clientWidth + 1) wrapped++; });"
+         "document.documentElement.setAttribute('data-probe', w + ' ' + innerWidth + ' ' + wide + ' ' + wrapped);")
 
 # Shows one part of the sheet alone under the title, for its screenshot.
-SHOW = (b"<script>var part = document.querySelector('%s'), title = document.querySelector('h1');"
-        b"document.body.replaceChildren(title, part);</script></body>")
+SHOW = ("var part = document.querySelector('%s'), title = document.querySelector('h1');"
+        "document.body.replaceChildren(title, part);")
 
 LONG_WORDS = ("<event><header><title>%s</title><date>1 June</date><series>%s</series></header>"
               "<checks><check><open>8:00</open><location>%s</location></check>"
@@ -46,24 +45,13 @@ LONG_WORDS = ("<event><header><title>%s</title><date>1 June</date><series>%s</se
 
 
 def chromium(args, workdir):
-    browser = shutil.which("chromium") or shutil.which("chromium-browser") or shutil.which("google-chrome")
-    if not browser:
+    if not browser.BROWSER:
         sys.exit("no chromium on PATH")
-    flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--hide-scrollbars", "--user-data-dir=" + os.path.join(workdir, "profile"),
-             "--window-size=%d,%d" % (A4_WIDTH_PX, A4_HEIGHT_PX), "--virtual-time-budget=3000"]
-    if os.geteuid() == 0:
-        flags.append("--no-sandbox")  # Chromium will not start as root without it
-    return subprocess.run([browser] + flags + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=180)
+    return browser.run(args, workdir, timeout=180)
 
 
 def with_script(sheet, script, path):
-    with open(sheet, "rb") as f:
-        data = f.read()
-    with open(path, "wb") as f:
-        f.write(data.replace(b"</body>", script))
+    browser.with_script(sheet, script, path)
 
 
 def check_layout(name, sheet, work):
@@ -112,6 +100,11 @@ RIDERS = "number;name;grade\r\n" + "".join(
     for n, name in enumerate(["Ann Smith", "\u00c9lodie \u0160imek-Carri\u00e8re", "\u041e\u043b\u0435\u0433 \u041f\u0435\u0442\u0440\u043e\u0432",
                               "Bartholomew Featherstonehaugh-Cholmondeley", "Kim", "Lee", "Jos\u00e9 N\u00fa\u00f1ez",
                               "Mo", "Priya Raghunathan", "Zed"] * 2, 1))
+def plan(name):
+    with open(os.path.join(os.path.dirname(__file__), "plans", name), "rb") as f:
+        return f.read()
+
+
 LONG_RIDERS = "number,name,grade\r\n%s,%s,%s\r\n" % (("Unbreakable" * 3,) * 3)
 
 
@@ -129,10 +122,12 @@ def main():
                      ("sixty-checks", make_event(60)[0], [], "Benchmark Enduro"),
                      ("long-words", LONG_WORDS.encode(), ["--rows", "3"], "Unbreakable"),
                      ("riders", make_event(12)[0], ["--riders", "riders.csv"], "Benchmark Enduro"),
-                     ("long-riders", LONG_WORDS.encode(), ["--riders", "long-riders.csv"], "Unbreakable")]
-        for name, text in (("riders.csv", RIDERS), ("long-riders.csv", LONG_RIDERS)):
+                     ("long-riders", LONG_WORDS.encode(), ["--riders", "long-riders.csv"], "Unbreakable"),
+                     ("club-event", plan("club-event.xml"), ["--riders", "club-event.csv"], "Wharfedale Trail Enduro")]
+        for name, text in (("riders.csv", RIDERS.encode()), ("long-riders.csv", LONG_RIDERS.encode()),
+                           ("club-event.csv", plan("club-event.csv"))):
             with open(os.path.join(work, name), "wb") as f:
-                f.write(text.encode())
+                f.write(text)
         for name, document, args, title in documents:
             xml = os.path.join(work, name + ".xml")
             with open(xml, "wb") as f:
@@ -145,10 +140,11 @@ def main():
             parts = [("schedule", "table.checks"), ("chart", "svg.chart"),
                      ("crew-sheet", "section.crew + section.crew")]
             if "--riders" in args:
-                parts += [("time-cards", "section.time-cards"), ("start-list", "section.start-list")]
+                parts += [("time-cards", "section.time-cards"), ("start-list", "section.start-list"),
+                          ("start-index", "section.start-index")]
             for part, selector in parts:
                 shown = os.path.join(work, "%s-%s.html" % (name, part))
-                with_script(sheet, SHOW % selector.encode(), shown)
+                with_script(sheet, SHOW % selector, shown)
                 chromium(["--screenshot=" + os.path.join(output, "%s-%s.png" % (name, part)),
                           "file://" + shown], work)
         print("Screenshots, PDFs and printed pages in %s" % output)

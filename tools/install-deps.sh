@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for one or more sets:
 #   run       build and use (the default)
-#   test      everything ./test.sh needs on Linux as well
+#   test      everything ./test.sh needs on Linux as well (Chromium too, for the sheets
+#             as a browser prints them)
 #   windows   the cross-build and Wine
 #   package   making and checking the Debian package and the man pages
 #   bench     bench/run: Google Benchmark and xmllint
@@ -13,7 +14,8 @@ packages=(g++ make cmake pkg-config libtinyxml-dev libreadline-dev libxml2-dev l
 for set in "${@:-run}"; do
   case "$set" in
     run) ;;
-    test) packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev faketime acl attr xsltproc clang-format) ;;
+    test) packages+=(googletest libgtest-dev python3 tzdata locales libxml2-utils clang libclang-rt-14-dev faketime acl attr xsltproc clang-format
+                chromium poppler-utils) ;;
     windows) packages+=(dpkg-dev g++-mingw-w64-x86-64 googletest python3 wine) ;;
     package) packages+=(dpkg-dev man-db lintian python3) ;;
     bench) packages+=(libbenchmark-dev libxml2-utils python3) ;;

@@ -119,8 +119,8 @@ void CardHead(const EventSchedule& schedule, const Rider& rider, int start, Html
 }
 
 // A place longer than this is cut to one line on a card, and written whole
-// under the card's table.
-constexpr size_t kCardPlaceCharacters = 18;
+// under the card's table; the finish's mark takes the room of a few more.
+constexpr size_t kCardPlaceCharacters = 14, kFinishMarkCharacters = 7;
 
 // A line for a fuel dump or a TT on the way: where the rider meets it.
 void StopLine(const RouteStop& stop, HtmlPage* page) {
@@ -153,9 +153,9 @@ void PostLine(const CardLine& line, HtmlPage* page) {
 // TTs between them; then the places cut short, written whole.
 void CardTable(const std::vector<CardLine>& lines, HtmlPage* page) {
   page->Raw(
-      "<table class=\"card-checks\">\n<colgroup>\n<col style=\"width: 12%\">\n"
-      "<col style=\"width: 29%\">\n<col style=\"width: 10%\">\n<col style=\"width: 16%\">\n"
-      "<col style=\"width: 12%\">\n<col style=\"width: 12%\">\n<col style=\"width: 9%\">\n"
+      "<table class=\"card-checks\">\n<colgroup>\n<col style=\"width: 11%\">\n"
+      "<col style=\"width: 25%\">\n<col style=\"width: 11%\">\n<col style=\"width: 17%\">\n"
+      "<col style=\"width: 12%\">\n<col style=\"width: 12%\">\n<col style=\"width: 12%\">\n"
       "</colgroup>\n<thead><tr>\n<th>Check</th>\n<th>Place</th>\n"
       "<th class=\"number\">Leg</th>\n<th>Due</th>\n<th>New due or late</th>\n<th>Time</th>\n"
       "<th>Crew</th>\n</tr></thead>\n<tbody>\n");
@@ -170,7 +170,8 @@ void CardTable(const std::vector<CardLine>& lines, HtmlPage* page) {
     for (const RouteStop& stop : post.stops) {
       if (stop.after_check && k + 1 < lines.size()) StopLine(stop, page);
     }
-    if (Characters(post.location) > kCardPlaceCharacters) cut.push_back(&post);
+    const size_t mark = lines[k].finish ? kFinishMarkCharacters : 0;
+    if (Characters(post.location) + mark > kCardPlaceCharacters) cut.push_back(&post);
   }
   page->Raw("</tbody>\n</table>\n");
   if (cut.empty()) return;
