@@ -153,6 +153,22 @@ class ScoredByHand(ResultsTest):
         self.assertEqual("60", rows["1"][5])  # late 2 at 30 s, early free
         self.assertEqual(["A", "", "3", ROSTER[3][1], "DNF after Check 2", "1830", "250.000", ""], rows["3"])
 
+    def test_options_anywhere_before_the_double_dash(self):
+        for args in (["hill.xml", "arrivals.csv", "tt.csv", "--csv", "-o", "out.csv"],
+                     ["hill.xml", "--output=out.csv", "arrivals.csv", "--csv", "tt.csv"],
+                     ["--csv", "hill.xml", "arrivals.csv", "-oout.csv", "--", "tt.csv"]):
+            with self.subTest(args=args):
+                result = self.results(*args)
+                self.assertEqual((0, b""), (result.returncode, result.stderr))
+                self.assertEqual("Results written to 'out.csv'.\n", result.stdout.decode())
+                self.assertEqual(CLASSIFICATION, parsed(self.read("out.csv")))
+                os.remove(self.path("out.csv"))
+        # After the double dash, an option's name is a records file's.
+        result = self.results("hill.xml", "arrivals.csv", "--", "--csv")
+        self.assertEqual(2, result.returncode)
+        self.assertEqual(["rallyplan-results: cannot read the records '--csv': no such file; nothing written"],
+                         self.lines(result))
+
     def test_page(self):
         result = self.results("hill.xml", "arrivals.csv", "tt.csv")
         self.assertEqual(0, result.returncode, result.stderr)
@@ -432,6 +448,13 @@ class Refusals(ResultsTest):
                 result = self.results(*args)
                 self.assertEqual(2, result.returncode)
                 self.assertEqual(["rallyplan-results: " + why, "Try 'rallyplan-results --help'."], self.lines(result))
+        # A fault after the operands is still a fault, not the name of a records file.
+        for args, why in ((["hill.xml", "arrivals.csv", "--bogus"], "unknown option '--bogus'"),
+                          (["hill.xml", "arrivals.csv", "-o"], "-o needs a value")):
+            with self.subTest(args=args):
+                result = self.results(*args)
+                self.assertEqual((2, b""), (result.returncode, result.stdout))
+                self.assertEqual("rallyplan-results: " + why, self.lines(result)[0])
         result = subprocess.run(RESULTS + ["hill.xml", "a.csv"], cwd=self.folder, stderr=subprocess.PIPE, timeout=120)
         self.assertEqual(2, result.returncode)
         self.assertIn(b"--riders ROSTER.csv", result.stderr)
