@@ -1,5 +1,6 @@
 """Bounds on what a run takes in: a document larger than 256 MiB is refused before it is
-read, and running out of memory anywhere ends a program with one line and status 1."""
+read, a roster past 64 MiB or 500,000 riders is refused before it fills the memory, and
+running out of memory anywhere ends a program with one line and status 1."""
 import os
 import shlex
 import subprocess
@@ -10,6 +11,8 @@ from test_files import START_ONLY
 
 SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET",
                                    os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet")))
+RESULTS = shlex.split(os.environ.get("RALLYPLAN_RESULTS",
+                                     os.path.join(os.path.dirname(__file__), "../../build/rallyplan-results")))
 LIMIT = 256 << 20
 TOO_LARGE = "it is larger than 256 MiB, more than any event holds"
 
@@ -82,6 +85,37 @@ class OutOfMemory(RallyplanTest):
                     self.assertEqual([name + ": out of memory"], result.stderr.decode().splitlines())
                     self.assertEqual(["plan.xml"], sorted(e for e in os.listdir(self.folder)
                                                           if not e.startswith(".")))
+
+    def test_a_huge_roster_is_refused_by_its_bound_not_by_the_memory(self):
+        from test_riders import NIGHT
+        self.write("night.xml", NIGHT)
+        self.write("arrivals.csv", "check,number,time\r\n")
+        # 4,000,000 riders in row 0: 87 MB with a name each, 56 MB, under the size bound, without.
+        riders = b"".join(b"%d,a,A,0\n" % n for n in range(1, 4000001))
+        rosters = [
+            ("named.csv", b"number,name,grade,row\n" + riders.replace(b",a,", b",Ann Rider,"),
+             "cannot read the roster 'named.csv': it is larger than 64 MiB, the most a roster may be"),
+            ("short.csv", b"number,name,grade,row\n" + riders,
+             "short.csv:500002: more than 500000 riders, the most a roster may hold"),
+        ]
+        programs = [("rallyplan-sheet", SHEET + ["night.xml", "out.html"], ""),
+                    ("rallyplan-results", RESULTS + ["night.xml", "arrivals.csv"], "; nothing written")]
+        for name, data, why in rosters:
+            with open(self.path(name), "wb") as f:
+                f.write(data)
+            for program, command, after in programs:
+                if sanitized(command[0]):
+                    self.skipTest("a memory limit stops the sanitizers' own start")
+                with self.subTest(name, program=program):
+                    started = time.time()
+                    result = subprocess.run(["prlimit", "--as=%d" % (1 << 30)] + command + ["--riders", name],
+                                            cwd=self.folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                            timeout=120)
+                    self.assertLess(time.time() - started, 5)
+                    self.assertEqual((2, b""), (result.returncode, result.stdout))
+                    self.assertEqual([program + ": " + why + after], result.stderr.decode().splitlines())
+                    self.assertFalse(os.path.exists(self.path("out.html")))
+            os.remove(self.path(name))
 
 
 if __name__ == "__main__":
