@@ -1,9 +1,10 @@
-"""Text from outside in messages: a roster's fields, file names and option values reach the
-terminal with their control characters shown (^[, ^J, M-^[), never raw, so that none can clear
+"""Text from outside in messages: a roster's fields, a records file's, file names and option
+values reach the terminal, from every program, with their control characters shown (^[, ^J, M-^[), never raw, so that none can clear
 the screen, set the window's title or forge a line of its own."""
 import re
 
 from harness import ON_WINE, only_on_linux, unittest
+from test_results import ResultsTest, csv_bytes
 from test_riders import ARGS, RiderTest, roster_bytes
 
 # Clears the screen and sets the window's title; a C1 CSI; a line forged below the message.
@@ -13,12 +14,16 @@ FORGED = "\nRoute sheet written to 'ev.html'."
 RAW_CONTROL = re.compile("[\x00-\x08\x0a-\x1f\x7f\x80-\x9f]")
 
 
+def assert_shown_lines(test, expected, stream):
+    """The stream holds exactly the lines `expected` and nothing a terminal acts on."""
+    text = stream.decode("utf-8")
+    test.assertEqual("".join(line + "\n" for line in expected), text)
+    test.assertIsNone(RAW_CONTROL.search(text.replace("\n", "")), ascii(text))
+
+
 class MessageTest(RiderTest):
     def assertOneShownLine(self, expected, stream):
-        """The stream holds exactly the line `expected` and nothing a terminal acts on."""
-        text = stream.decode("utf-8")
-        self.assertEqual(expected + "\n", text)
-        self.assertIsNone(RAW_CONTROL.search(text[:-1]), ascii(text))
+        assert_shown_lines(self, [expected], stream)
 
 
 class RosterFields(MessageTest):
@@ -91,6 +96,43 @@ class FileNames(MessageTest):
         result = self.sheet("night.xml", name.decode("utf-8", "surrogateescape"))
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertOneShownLine("Route sheet written to 'ev^[[2J^JxM-^[.html'.", result.stdout)
+
+
+class ResultsMessages(ResultsTest):
+    def test_records_fields_shown_escaped_in_the_problems(self):
+        self.write("bad.csv", csv_bytes([("check", "number", "time"), ("1", "7" + CLEAR, "9:30"),
+                                         ("Check" + FORGED, "1", "9:30")]))
+        result = self.results("hill.xml", "arrivals.csv", "bad.csv")
+        self.assertEqual(1, result.returncode)
+        assert_shown_lines(self, ["bad.csv:2: number '7^[[2J^[]0;owned^G' is not on the roster",
+                                  # A field with a line break spans two lines of the file.
+                                  "bad.csv:3: rider 1: no check 'Check^JRoute sheet written to 'ev.html'.' in "
+                                  "the document"], result.stderr)
+        assert_shown_lines(self, ["Provisional results written to 'hill-results.html', with 2 problems in the "
+                                  "records."], result.stdout)
+
+    def test_names_and_values_shown_escaped(self):
+        cases = [
+            (["hill.xml", "gone" + CLEAR + ".csv"],
+             ["rallyplan-results: cannot read the records 'gone^[[2J^[]0;owned^G.csv': no such file; nothing "
+              "written"]),
+            (["--missed-tt", FORGED, "hill.xml", "arrivals.csv"],
+             ["rallyplan-results: --missed-tt takes dnf or slowest+50, not '^JRoute sheet written to 'ev.html'.'",
+              "Try 'rallyplan-results --help'."]),
+        ]
+        for args, lines in cases:
+            with self.subTest(args=args):
+                result = self.results(*args)
+                self.assertEqual((2, b""), (result.returncode, result.stdout))
+                assert_shown_lines(self, lines, result.stderr)
+
+    @only_on_linux
+    def test_output_named_escaped_on_success(self):
+        name = b"out\x1b[2J\nx\x9b.csv"
+        result = self.results("--csv", "-o", name.decode("utf-8", "surrogateescape"), "hill.xml", "arrivals.csv",
+                              "tt.csv")
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        assert_shown_lines(self, ["Results written to 'out^[[2J^JxM-^[.csv'."], result.stdout)
 
 
 if __name__ == "__main__":
