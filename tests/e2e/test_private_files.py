@@ -232,7 +232,7 @@ def recovery_tag(document):
 class RecoveryFileLinks(PrivateFileTest):
     MENTION = " An earlier run could not save 'plan.xml'; its answers are kept in '%s'"
 
-    def test_a_link_is_never_named_as_a_recovery_file(self):
+    def test_only_the_users_own_files_are_named_never_a_link(self):
         os.chmod(self.temporary, 0o1777)
         tag = recovery_tag(self.path("plan.xml"))
         in_temporary = os.path.join(self.temporary, "plan.xml.%s.recovered" % tag)
@@ -240,16 +240,24 @@ class RecoveryFileLinks(PrivateFileTest):
         # (where, who made the link)
         for name, owner in ((in_temporary, NOBODY), (in_temporary, 0), (beside, 0)):
             with self.subTest(name=name, owner=owner):
+                for left in (in_temporary, self.path(beside)):
+                    if os.path.lexists(left):
+                        os.remove(left)  # by a case that failed
                 os.symlink(self.private, self.path(name))
                 os.lchown(self.path(name), owner, owner)
                 result = self.run_as(0, [], "plan.xml")
                 self.assertEqual(0, result.returncode, result.stderr)
                 self.assertNotIn("its answers are kept in", result.stdout.decode())
                 os.remove(self.path(name))
-                # The user's own file there is named: the name is the one runs look for.
+                # A file of the link's owner there: named only when it is the user's own, the
+                # name being the one runs look for; another's could hold any event.
                 self.write(name, stored_plan("sample.xml"))
+                os.chown(self.path(name), owner, owner)
                 result = self.run_as(0, [], "plan.xml")
-                self.assertEqual(self.MENTION % name, self.console(result)[0][:len(self.MENTION % name)])
+                if owner == 0:
+                    self.assertEqual(self.MENTION % name, self.console(result)[0][:len(self.MENTION % name)])
+                else:
+                    self.assertNotIn("its answers are kept in", result.stdout.decode())
                 os.remove(self.path(name))
 
 
