@@ -248,6 +248,34 @@ class Saves(FilesTest):
         self.assertEqual(sorted(kept + ["plan.html"]), sorted(os.listdir(self.folder)))
         self.assertIn(b"<open>8:30</open>", self.read("plan.xml"))
 
+    @unittest.skipIf(ON_WINE, "needs SIGKILL")
+    def test_a_run_killed_while_writing_its_sheet_leaves_nothing_for_the_next(self):
+        # Large enough that the sheet's temporary file is there for a while.
+        checks = "".join("<check><distance>1</distance><average>30</average><location>Place %d</location></check>"
+                         % i for i in range(30000))
+        self.write("plan.xml", "<event><checks><check><open>8:30</open></check>%s</checks></event>" % checks)
+        left = []
+        for _ in range(20):
+            run = subprocess.Popen(COMMAND + ["plan.xml"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, cwd=self.folder, env=self.env)
+            self.addCleanup(lambda: run.poll() is None and run.kill())
+            deadline = time.time() + 60
+            while run.poll() is None and not left:
+                self.assertLess(time.time(), deadline)
+                left = [e for e in os.listdir(self.folder) if e.startswith(".plan.html.rallyplan-")]
+            if left:
+                run.kill()
+            run.wait(timeout=60)
+            if left and run.returncode == -signal.SIGKILL:
+                break
+            left = []
+        self.assertTrue(left, "no kill came while the sheet was written")
+        self.assertTrue(os.path.exists(self.path(left[0])), "the killed run left its temporary file")
+        result = self.run_rallyplan([], "plan.xml")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(["plan.html", "plan.xml"], sorted(os.listdir(self.folder)))
+        self.assertIn(b"Place 29999", self.read("plan.html"))
+
     @unittest.skipIf(ON_WINE, "a sheet being written there cannot be removed at all")
     def test_a_sheet_still_being_written_is_left(self):
         # rallyplan-sheet writes under no lock of the document: its temporary file,
