@@ -1,5 +1,5 @@
 """Files beside a private document stay as private: the route sheet, written by either
-program, is readable by those who may read the document and no one else, ACL entries
+program, and the results are readable by those who may read the document and no one else, ACL entries
 included; the lock may be opened only by those who may write the document, so that a user
 who may only read it cannot hold it and keep its owner out."""
 import fcntl
@@ -11,6 +11,7 @@ import subprocess
 import time
 
 from harness import COMMAND, stored_plan, unittest
+from test_results import RESULTS
 from test_sheet import SHEET
 from test_shared_folders import DAEMON, NOBODY, ROOT, USERS, SharedFolderTest
 
@@ -93,16 +94,25 @@ class PrivateFileTest(SharedFolderTest):
 class SheetOfAPrivateDocument(PrivateFileTest):
     MODES = [0o600, 0o640, 0o644, 0o660, 0o664, 0o604]
 
+    def setUp(self):
+        super().setUp()
+        self.write("roster.csv", "number,name,grade\r\n1,Ann,Juniors\r\n")
+        self.write("arrivals.csv", "check,number,time\r\n")
+
     def sheet_ways(self):
         """Each way a sheet is written beside plan.xml: rallyplan's end of run, rallyplan-sheet
-        with its own name and with one given."""
+        with its own name and with one given; and the results, by their own names."""
+        def run(command):
+            return lambda: subprocess.run(command, cwd=self.folder, timeout=120, stdout=subprocess.PIPE,
+                                          stderr=subprocess.PIPE)
+
+        results = RESULTS + ["--riders", "roster.csv", "plan.xml", "arrivals.csv"]
         return [
             ("rallyplan", lambda: self.run_rallyplan([], "plan.xml"), "plan.html"),
-            ("rallyplan-sheet", lambda: subprocess.run(SHEET + ["plan.xml"], cwd=self.folder, timeout=120,
-                                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE), "plan.html"),
-            ("rallyplan-sheet OUTPUT", lambda: subprocess.run(SHEET + ["plan.xml", "print.html"], cwd=self.folder,
-                                                              timeout=120, stdout=subprocess.PIPE,
-                                                              stderr=subprocess.PIPE), "print.html"),
+            ("rallyplan-sheet", run(SHEET + ["plan.xml"]), "plan.html"),
+            ("rallyplan-sheet OUTPUT", run(SHEET + ["plan.xml", "print.html"]), "print.html"),
+            ("rallyplan-results", run(results), "plan-results.html"),
+            ("rallyplan-results --csv", run(results + ["--csv"]), "plan-results.csv"),
         ]
 
     def test_the_sheet_has_the_documents_bits_whatever_the_umask_and_the_old_sheet(self):
@@ -112,16 +122,15 @@ class SheetOfAPrivateDocument(PrivateFileTest):
             for mode in self.MODES:
                 for old in (None, 0o644, 0o600):
                     with self.subTest(label, mode=oct(mode), old=old and oct(old)):
-                        for name in ("plan.html", "print.html"):
-                            if os.path.exists(self.path(name)):
-                                os.remove(self.path(name))
+                        if os.path.exists(self.path(sheet)):
+                            os.remove(self.path(sheet))
                         if old is not None:
                             self.write(sheet, "last week's")
                             os.chmod(self.path(sheet), old)
                         os.chmod(self.path("plan.xml"), mode)
                         result = run()
                         self.assertEqual(0, result.returncode, result.stderr)
-                        self.assertIn(b"<html", self.read(sheet))
+                        self.assertNotEqual(b"last week's", self.read(sheet))
                         self.assertEqual(oct(mode), oct(self.mode(sheet)))
                         self.assertEqual(mode & 0o004 != 0, self.may_read(NOBODY, sheet))
 
