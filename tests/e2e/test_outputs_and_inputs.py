@@ -1,10 +1,12 @@
 """No output is an input: rallyplan-sheet refuses, before it reads the roster or writes
 anything, an output that is its document or its roster, by whatever name (the same, ./x, a
-hard link, a symbolic link, standard output appended to it); rallyplan's own sheet the same."""
+hard link, a symbolic link, standard output appended to it); rallyplan's own sheet the same,
+and rallyplan-results of its document, roster and records files."""
 import os
 import subprocess
 
 from harness import ON_WINE, only_on_linux, unittest
+from test_results import RESULTS, ResultsTest
 from test_riders import ARGS, ROSTER, RiderTest, roster_bytes
 
 ROSTER_BYTES = roster_bytes(ROSTER)
@@ -94,6 +96,63 @@ class WizardsSheetOverTheDocument(RiderTest):
         self.assertTrue(os.path.islink(self.path("night.html")))
         self.assertIn(b"<title>Night Trial</title>", self.read("night.xml"))
         self.assertShown("night.xml")
+
+
+class ResultsOverAnInput(ResultsTest):
+    INPUTS = ("hill.xml", "roster.csv", "arrivals.csv", "tt.csv")
+
+    def assertRefused(self, result, name, before):
+        self.assertEqual((2, b""), (result.returncode, result.stdout))
+        self.assertEqual("rallyplan-results: the results would be written over '%s', which they are made from; "
+                         "nothing written\n" % name, result.stderr.decode())
+        self.assertEqual(before, {e: self.read(e) for e in os.listdir(self.folder)})
+
+    def test_each_input_by_any_name(self):
+        os.link(self.path("arrivals.csv"), self.path("hard.csv"))
+        os.symlink("hill.xml", self.path("soft.html"))
+        before = {e: self.read(e) for e in os.listdir(self.folder)}
+        # (the options, the input named in the refusal)
+        cases = [
+            (["-o", "tt.csv"], "tt.csv"),
+            (["--csv", "--output=./roster.csv"], "roster.csv"),
+            (["-o", "hard.csv"], "arrivals.csv"),
+            (["-o", "soft.html"], "hill.xml"),
+        ]
+        for options, name in cases:
+            with self.subTest(options=options):
+                self.assertRefused(self.results(*(options + list(self.INPUTS[:1] + self.INPUTS[2:]))), name,
+                                   before)
+
+    def test_the_default_output_over_an_input(self):
+        # The records kept under the name the --csv classification is written to.
+        os.rename(self.path("tt.csv"), self.path("hill-results.csv"))
+        before = {e: self.read(e) for e in os.listdir(self.folder)}
+        self.assertRefused(self.results("--csv", "hill.xml", "arrivals.csv", "hill-results.csv"),
+                           "hill-results.csv", before)
+        # Refused before the roster is read: its fault is not the one told.
+        os.rename(self.path("hill-results.csv"), self.path("tt.csv"))
+        self.write("hill-detail.csv", "number,name\r\n1,\"a\r\n")
+        before = {e: self.read(e) for e in os.listdir(self.folder)}
+        self.assertRefused(self.results("--csv", "--detail", "hill.xml", "arrivals.csv", roster="hill-detail.csv"),
+                           "hill-detail.csv", before)
+
+    @only_on_linux
+    def test_standard_output_appended_to_an_input(self):
+        before = {e: self.read(e) for e in os.listdir(self.folder)}
+        for name, output in (("arrivals.csv", "-"), ("roster.csv", "/dev/stdout")):
+            with self.subTest(name=name, output=output):
+                with open(self.path(name), "ab") as appended:
+                    result = subprocess.run(RESULTS + ["--riders", "roster.csv", "-o", output, "hill.xml",
+                                                       "arrivals.csv", "tt.csv"],
+                                            cwd=self.folder, stdout=appended, stderr=subprocess.PIPE, timeout=120)
+                result.stdout = b""
+                self.assertRefused(result, name, before)
+        # Standard output that is another file is written as before.
+        with open(self.path("out.html"), "wb") as out:
+            result = subprocess.run(RESULTS + ["--riders", "roster.csv", "-o", "-", "hill.xml", "arrivals.csv"],
+                                    cwd=self.folder, stdout=out, stderr=subprocess.PIPE, timeout=120)
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertIn(b"Hill &amp; Dale", self.read("out.html"))
 
 
 if __name__ == "__main__":
