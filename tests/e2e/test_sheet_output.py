@@ -102,6 +102,16 @@ class WizardsOwnSheet(RallyplanTest):
                 self.assertTrue(kind(os.stat(self.path("plan.html")).st_mode))
                 self.assertShown("plan.xml")
 
+    def test_a_hard_link_at_the_sheets_name_keeps_the_other_names_bytes(self):
+        self.write("old.html", "the sheet of last week")
+        os.link(self.path("old.html"), self.path("plan.html"))
+        result = self.run_rallyplan(["", "", "", "8:30", "Start", ""], "plan.xml")
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        self.assertEqual(b"the sheet of last week", self.read("old.html"))
+        self.assertIn(b"<html", self.read("plan.html"))
+        self.assertEqual(1, os.stat(self.path("old.html")).st_nlink)
+        self.assertShown("plan.html")
+
 
 if __name__ == "__main__":
     unittest.main()
