@@ -73,23 +73,46 @@ class SessionEnd(RallyplanTest):
                 self.assertIn(b"<title>Quarry</title>", document)
                 self.assertIn(b"<location>Ridge</location>", document)
 
-    def test_session_ending_before_the_first_question_saves(self):
+    def loading_run(self):
+        """Starts a run on a terminal loading an event of 300,000 checks, and returns its
+        terminal once the run has taken its lock, after setting up its signals."""
+        for entry in os.listdir(self.folder):
+            os.remove(self.path(entry))  # the lock file of a case that failed
         # An event large enough that its loading lasts while the signal comes.
         checks = "".join("<check><location>Place %d</location></check>" % i
                          for i in range(300000))
         self.write("plan.xml", STORED.replace("</checks>", checks + "</checks>"))
         term = Terminal(self, "plan.xml")
-        # The run has taken its lock, after setting up its signals, and is loading.
         deadline = time.time() + 30
         while ".plan.xml.rallyplan-lock" not in os.listdir(self.folder):
             self.assertLess(time.time(), deadline, "the run took no lock")
             time.sleep(0.001)
-        term.process.send_signal(signal.SIGTERM)
-        self.assertEqual(0, term.finish(timeout=120))
-        screen = term.screen()
-        self.assertEqual(" Input has ended: every remaining question keeps its stored value.", screen[0])
-        self.assertEqual("Event Date?                 :> 12 April", screen[1])
-        self.assertIn(b"<location>Place 299999</location>", self.read("plan.xml"))
+        return term
+
+    def test_session_ending_before_the_first_question_saves(self):
+        for signal_number in (signal.SIGHUP, signal.SIGTERM):
+            with self.subTest(signal.Signals(signal_number).name):
+                term = self.loading_run()
+                term.process.send_signal(signal_number)
+                self.assertEqual(0, term.finish(timeout=120))
+                screen = term.screen()
+                self.assertEqual(" Input has ended: every remaining question keeps its stored value.", screen[0])
+                self.assertEqual("Event Date?                 :> 12 April", screen[1])
+                # Whole: every check, and the document's end.
+                document = self.read("plan.xml")
+                self.assertEqual(300002, document.count(b"<check>"))
+                self.assertIn(b"<location>Place 299999</location>", document)
+                self.assertTrue(document.rstrip().endswith(b"</event>"), document[-200:])
+                self.assertEqual(["plan.xml"], os.listdir(self.folder))
+
+    def test_ctrl_c_while_loading_leaves_the_document_untouched(self):
+        term = self.loading_run()
+        before = self.read("plan.xml")
+        term.process.send_signal(signal.SIGINT)
+        self.assertEqual(-signal.SIGINT, term.finish(timeout=120))
+        self.assertEqual(before, self.read("plan.xml"))
+        # Nothing begun of a save; the lock file stays, free for the next run to take.
+        self.assertEqual([".plan.xml.rallyplan-lock", "plan.xml"], sorted(os.listdir(self.folder)))
 
     def test_ctrl_c_still_abandons_the_run(self):
         term = self.half_typed_run()
