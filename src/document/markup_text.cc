@@ -29,6 +29,21 @@ void AppendHtmlText(const std::string& text, std::string* out) {
   out->append(text, done, std::string::npos);
 }
 
+std::string CssString(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '<') {
+      out += "\\3c ";
+    } else if (c == '\\' || c == '"') {
+      out += '\\';
+      out += c;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 void HtmlPage::Open(const char* name, HtmlAttributes attributes) {
   out += '<';
   out += name;

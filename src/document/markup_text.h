@@ -10,6 +10,11 @@
 // Appends `text` escaped as HTML text or as an attribute's value in quotes.
 void AppendHtmlText(const std::string& text, std::string* out);
 
+// Returns `text` as the inside of a CSS string in double quotes, for a page's
+// running header: backslash, quote and "<" escaped, so that no text ends the
+// string or the style element.
+std::string CssString(const std::string& text);
+
 using HtmlAttributes = std::initializer_list<std::pair<const char*, std::string>>;
 
 // A page being written: elements put into one string, every text and attribute

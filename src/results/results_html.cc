@@ -55,25 +55,8 @@ li { margin: 1px 0; }
 }
 )css";
 
-struct Page {
-  std::string out;
-  void Raw(const std::string& text) { out += text; }
-  void Text(const std::string& text) { AppendHtmlText(text, &out); }
-  // <tag class="cls">text</tag>, the class left out when null.
-  void Element(const char* tag, const char* cls, const std::string& text) {
-    out += '<';
-    out += tag;
-    if (cls) {
-      out += " class=\"";
-      out += cls;
-      out += '"';
-    }
-    out += '>';
-    Text(text);
-    out += "</";
-    out += tag;
-    out += ">";
-  }
+// The page builder with the table cells of the results' tables.
+struct Page : HtmlPage {
   void Cell(const std::string& text, const char* cls = nullptr) { Element("td", cls, text); }
   void Head(const std::string& text, const char* cls = nullptr) { Element("th", cls, text); }
 };
@@ -126,7 +109,7 @@ void Classification(const ScoringEvent& event, const Results& results, const Sco
     // Place, number, the TTs, penalty, total and gap in percent of the width;
     // the name takes what is left, several TTs narrower.
     const int n = static_cast<int>(tts.size());
-    const int tt_width = n == 0 ? 0 : std::min(10, 40 / n);
+    const int tt_width = lines ? 12 : n == 0 ? 0 : std::min(10, 40 / n);
     const int widths[] = {6, 6, 100 - (6 + 6 + n * tt_width + 11 + 11 + 10), tt_width, 11, 11, 10};
     for (int k = 0; k < 7; ++k) {
       for (int times = k == 3 ? n : 1; times > 0; --times) {
@@ -348,7 +331,10 @@ std::string ResultsPage(const EventSchedule& schedule, const ScoringEvent& event
   page.Element("title", nullptr, (provisional ? "Provisional " : "") + title);
   page.Raw("\n<style>");
   page.Raw(kResultsCss);
-  page.Raw("</style>\n</head>\n<body>\n");
+  // The title on every printed page, and on every one that the results are provisional.
+  page.Raw("@page { @top-center { content: \"");
+  page.Raw(CssString((provisional ? "Provisional " : "") + title));
+  page.Raw("\"; font: 8pt sans-serif; } }\n</style>\n</head>\n<body>\n");
   page.Element("h1", nullptr, title);
   page.Raw("\n");
   if (!Normalized(schedule.date).empty()) {

@@ -104,6 +104,7 @@ struct Scorer {
   std::unordered_map<std::string, size_t> by_number;
   std::unordered_map<std::string, int> check_by_label;  // lowered and normalised
   std::vector<std::vector<int>> post_of;                // per route, per check; -1 past it
+  const std::vector<std::string>* files = nullptr;      // the records files' names
 
   // The check a record names, as FindCheck finds it, from the index.
   int CheckOf(const std::string& text) const {
@@ -384,8 +385,12 @@ void Scorer::Walk(size_t rider, RiderScore* score) {
         score->notes.push_back(note);
       } else if (!at.held) {
         at.held = true;
+        // The first one's line, and its file when it is in another.
+        const std::string line = std::to_string(first->place.line);
         Problem(ProblemKind::kTwoArrivals, entry.place, who.number, route.posts[post].label,
-                std::to_string(first->place.line));
+                first->place.file == entry.place.file
+                    ? "on line " + line
+                    : "at " + (*files)[static_cast<size_t>(first->place.file)] + ":" + line);
       }
     }
     if (first && !at.held) {
@@ -627,7 +632,7 @@ void ScoreEvent(const ScoringEvent& event, const Records& records, const Scoring
   *results = Results();
   results->scores.resize(event.riders.size());
   for (size_t i = 0; i < event.riders.size(); ++i) results->scores[i].rider = i;
-  Scorer scorer{event, rules, results, {}, {}, {}, {}, {}};
+  Scorer scorer{event, rules, results, {}, {}, {}, {}, {}, &records.files};
   scorer.Gather(records);
   for (size_t i = 0; i < event.riders.size(); ++i) {
     scorer.Walk(i, &results->scores[i]);
@@ -685,7 +690,7 @@ std::string ProblemText(const Problem& p) {
     case ProblemKind::kUnreadableTime:
       return rider + "the time '" + p.subject + "' cannot be read (" + p.other + ")";
     case ProblemKind::kTwoArrivals:
-      return rider + "a second arrival minute at " + p.subject + " (the first on line " + p.other +
+      return rider + "a second arrival minute at " + p.subject + " (the first " + p.other +
              "): held until a correction settles it";
     case ProblemKind::kNoReason:
       return rider + "a correction without a reason";

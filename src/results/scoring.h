@@ -60,7 +60,7 @@ enum class ProblemKind {
   kBeforeStart,        // subject: the time; other: the start as HH:MM
   kFinishBeforeStart,  // subject: the finish; other: the start
   kUnreadableTime,     // subject: the text; other: what it should be
-  kTwoArrivals,        // subject: the check's label; other: the other minute's line
+  kTwoArrivals,        // subject: the check's label; other: "on line 4" or "at FILE:4", the first
   kNoReason,           // (the correction has no reason)
   kUnknownKind,        // subject: the kind as written
   kUnknownStatus,      // subject: the status as written

@@ -20,22 +20,6 @@ namespace {
 
 bool WithRows(const SheetOptions& options) { return options.rows >= 0; }
 
-// The inside of a CSS string: backslash, quote and "<" escaped.
-std::string CssString(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '<') {
-      out += "\\3c ";
-    } else if (c == '\\' || c == '"') {
-      out += '\\';
-      out += c;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // Appends a coordinate of the chart to a tenth, without a needless ".0".
 void AppendCoordinate(double value, std::string* out) {
   const double rounded = std::round(value * 10);

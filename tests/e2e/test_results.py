@@ -263,8 +263,8 @@ class Problems(ResultsTest):
             "bad.csv:3: rider 1: no check '9' in the document",
             "bad.csv:4: rider 2: arrival at 08:55, before the rider's start at 09:00",
             "bad.csv:5: rider 2: the time '9h10' cannot be read (a time of day such as 9:05 or 09:05:30)",
-            "bad.csv:6: rider 1: a second arrival minute at Check 3 (the first on line 4): held until a "
-            "correction settles it",
+            "bad.csv:6: rider 1: a second arrival minute at Check 3 (the first at arrivals.csv:4): held until "
+            "a correction settles it",
             "bad.csv:7: no rider number",
             "badtt.csv:2: rider 1: no TT '7' in the document",
             "badtt.csv:3: rider 11: TT 2 is not on the route of grade 'B'",
@@ -279,8 +279,8 @@ class Problems(ResultsTest):
                          result.stdout.decode())
         page = Tables(self.read("hill-results.html").decode("utf-8"))
         self.assertEqual("Provisional", page.texts["provisional"])
-        self.assertIn("bad.csv:6: rider 1: a second arrival minute at Check 3 (the first on line 4): held until a "
-                      "correction settles it", page.items[None])
+        self.assertIn("bad.csv:6: rider 1: a second arrival minute at Check 3 (the first at arrivals.csv:4): "
+                      "held until a correction settles it", page.items[None])
         # Rider 1 is held; the rest stands as scored by hand.
         result = self.results("--csv", "-o", "-", "hill.xml", "arrivals.csv", "tt.csv", "bad.csv")
         rows = {r[2]: r for r in parsed(result.stdout)[1:]}
