@@ -141,11 +141,7 @@ bool CanonicalPath(const std::string& name, std::wstring* path, std::string* err
 
 // The path as the user would write it: without the \\?\ form where no limit
 // asks for it.
-std::string ShownPath(const std::wstring& path) {
-  if (StartsWith(path, kLongUncPrefix)) return Utf8(L"\\\\" + path.substr(8));
-  if (StartsWith(path, kLongPrefix) && path.size() < MAX_PATH + 4) return Utf8(path.substr(4));
-  return Utf8(path);
-}
+std::string ShownPath(const std::wstring& path) { return UsualPath(Utf8(path)); }
 
 // The temporary or lock file of the file at `path` that `name_of` names, in
 // its folder. Names are measured in UTF-8, the longest form any of our file

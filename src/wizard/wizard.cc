@@ -41,19 +41,25 @@ constexpr char kNotKept[] = "The answers of this run could not be kept elsewhere
 constexpr char kHowToUse[] = "': to use them, ";
 constexpr char kNoLongerNeeded[] = " Saved; '";
 constexpr char kRemoved[] = "' is no longer needed and was removed.";
+constexpr char kNoViewer[] = "No viewer could be started; ";
+constexpr char kTheSheetIn[] = "the route sheet is in '";
+constexpr char kTheDocumentIn[] = "the document is in '";
 
 // Writes the route sheet beside the saved document and hands it to the viewer;
-// when it cannot be written, says so in one line and shows the document.
+// when it cannot be written, says so in one line and shows the document. When
+// no viewer can be started, says in one line where the file to see is.
 void ShowSheet(const TiXmlDocument& document) {
   std::string sheet_name, err;
   std::string shown = document.ValueStr();
+  const char* what = kTheDocumentIn;
   if (WriteSheetBeside(document, &sheet_name, &err)) {
     shown = sheet_name;
+    what = kTheSheetIn;
   } else {
     PrintError("Could not write the route sheet '" + sheet_name + "': " + err +
                "; showing the document instead.");
   }
-  OpenInViewer(shown);
+  if (!OpenInViewer(shown)) PrintError(kNoViewer + (what + shown) + "'.");
 }
 
 void ReportFailedSave(const std::string& name, const std::string& err) {

@@ -583,6 +583,23 @@ class EndOfRun(SheetTest):
                 self.assertIn(b"<open>8:30</open>", self.read(document))
         self.assertTrue(os.path.isdir(self.path("hill.html")))
 
+    @only_on_linux
+    def test_without_a_viewer_the_run_says_where_the_file_to_see_is(self):
+        # No xdg-open anywhere on the path: the sheet, or the document shown in its place.
+        self.env["PATH"] = os.path.join(self._root, "no-programs")
+        os.mkdir(self.env["PATH"])
+        os.mkdir(self.path("plan.html"))
+        cases = [("hill.xml", [], "the route sheet is in 'hill.html'"),
+                 ("plan.xml", ["Could not write the route sheet 'plan.html'"], "the document is in 'plan.xml'")]
+        for document, before, where in cases:
+            with self.subTest(document):
+                result = self.run_rallyplan(["", "", "", "8:30", "", "", "", ""], document)
+                self.assertEqual(0, result.returncode)
+                errors = result.stderr.decode().splitlines()
+                self.assertEqual(before, [e.split(":")[0] for e in errors[:-1]])
+                self.assertEqual("No viewer could be started; %s." % where, errors[-1])
+                self.assertIn(b"<open>8:30</open>", self.read(document))
+
     def test_the_early_end_writes_no_sheet(self):
         self.write("hill.xml", SAMPLE)
         result = self.run_rallyplan(["", "", "", ""], "hill.xml")

@@ -80,6 +80,33 @@ class LongPaths(RallyplanTest):
                 self.assertEqual(1, refused.returncode, refused.stderr.decode())
                 self.assertEqual(document, self.read(relative))
 
+    def test_the_viewer_is_handed_the_sheet_in_the_usual_form(self):
+        # The \\?\ form, and paths past MAX_PATH, which the shell knows by their short names.
+        cases = [("plan.xml", lambda relative: "\\\\?\\" + windows_path(self.path(relative)))]
+        cases += [(self.deep_document(length), lambda relative: relative.replace("/", "\\"))
+                  for length in (259, 300, 1000)]
+        for relative, name_of in cases:
+            with self.subTest(name_of(relative)):
+                if os.path.exists(self.viewer_log):
+                    os.remove(self.viewer_log)
+                self.write(relative, STORED)
+                result = self.run_rallyplan(["", "Plan", "", "8:30", "", ""], name_of(relative))
+                self.assertEqual((0, b""), (result.returncode, result.stderr))
+                self.assertShown(relative[:-len(".xml")] + ".html")
+
+    def test_a_sheet_the_shell_cannot_be_handed_is_said_where_it_is(self):
+        # Folders of eight characters, their own short names: past MAX_PATH in every form.
+        relative = os.path.join(*["d%07d" % i for i in range(40)], "plan.xml")
+        os.makedirs(os.path.dirname(self.path(relative)))
+        self.write(relative, STORED)
+        name = relative.replace("/", "\\")
+        result = self.run_rallyplan(["", "Plan", "", "8:30", "", ""], name)
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual("No viewer could be started; the route sheet is in '%s.html'." % name[:-len(".xml")],
+                         result.stderr.decode().strip())
+        self.assertTrue(os.path.exists(self.path(relative[:-len(".xml")] + ".html")))
+        self.assertIsNone(self.viewer_calls(expect_call=False))
+
     def test_a_name_too_long_is_said_to_be_so(self):
         # Past the 255 characters of a file name, and past the 255 bytes of the Unix
         # side under Wine (Cyrillic: two bytes each) while within 255 characters.
