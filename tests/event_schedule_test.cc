@@ -62,6 +62,7 @@ std::string Numbers(const Warning::FuelDumpNotListed& w) { return w.dump; }
 std::string Numbers(const Warning::OpensBefore& w) {
   return ClockText(w.clock) + " " + ClockText(w.previous_clock) + " " + w.previous;
 }
+std::string Numbers(const Warning::GradeTwice& w) { return w.grade + " " + w.first_at; }
 
 // The warnings of kind T, as "check index: " and their numbers.
 template <typename T>
@@ -244,6 +245,64 @@ TEST(ScheduleWarnings, StoredTimesAndTheStart) {
   EXPECT_EQ("Check 1", std::get<Warning::NoStartCheck>(removed.warnings[0].detail).standing_in);
   EXPECT_EQ("09:20", ClockText(removed.checks[0].opens));
   EXPECT_FALSE(Computed(kCases[7].xml).has_start);
+}
+
+TEST(ScheduleWarnings, OpensBeforeTheCheckBefore) {
+  // At 60 km/h a leg takes the whole number of its km + 0.5 minutes, so that
+  // -1 km is 0 minutes, -2 km one minute back and -10 km nine.
+  const struct {
+    const char* what;
+    const char* start;
+    std::vector<Leg> legs;
+    std::vector<std::string> expected;  // "check index: opens, the one before's, its label"
+  } kCases[] = {
+      {"the same minute is not before", "8:00", {{"0", "60"}, {"-1", "60"}}, {}},
+      {"a minute back", "8:00", {{"-2", "60"}}, {"0: 07:59 08:00 "}},
+      {"before the check before, not the start",
+       "8:00",
+       {{"30", "60"}, {"-10", "60"}},
+       {"1: 08:21 08:30 Check 1"}},
+      {"each check against the one just before",
+       "8:00",
+       {{"-10", "60"}, {"-10", "60"}, {"15", "60"}},
+       {"0: 07:51 08:00 ", "1: 07:42 07:51 Check 1"}},
+      {"past midnight is later", "23:50", {{"20", "60"}}, {}},
+      {"back over midnight", "0:10", {{"-20", "60"}}, {"0: 23:51 00:10 "}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.expected, Of<Warning::OpensBefore>(Computed(Document(c.start, c.legs)))) << c.what;
+  }
+}
+
+TEST(ScheduleWarnings, GradeFinishingTwice) {
+  const struct {
+    const char* what;
+    std::vector<std::string> grades;    // the finish of the start, then of each check; "" for none
+    std::vector<std::string> expected;  // "check index: grade, where it first finished"
+  } kCases[] = {
+      {"once each", {"", "A", "B"}, {}},
+      {"named twice in one text", {"", "A, B, A", ""}, {}},
+      {"again later", {"", "A", "B", "A"}, {"2: A Check 1"}},
+      {"blanks and commas matched as finishes are",
+       {"", "Expert", " Expert , B"},
+       {"1: Expert Check 1"}},
+      {"another case is another grade", {"", "A", "a"}, {}},
+      {"each time after the first names the first",
+       {"", "A", "A", "A"},
+       {"1: A Check 1", "2: A Check 1"}},
+      {"at the start too", {"A", "A"}, {"0: A Start"}},
+  };
+  for (const auto& c : kCases) {
+    std::vector<Leg> legs;
+    for (size_t k = 1; k < c.grades.size(); ++k) legs.push_back({"20", "30", "", c.grades[k]});
+    std::string xml = Document("8:00", legs);
+    if (!c.grades[0].empty()) {
+      const std::string start_end = "<number>Start</number>";
+      xml.insert(xml.find(start_end) + start_end.size(),
+                 "<finish><grade>" + c.grades[0] + "</grade></finish>");
+    }
+    EXPECT_EQ(c.expected, Of<Warning::GradeTwice>(Computed(xml))) << c.what;
+  }
 }
 
 // Check 1 at 40 minutes and 20 km, check 2 where `grade` finishes at 80 minutes

@@ -1,8 +1,12 @@
-// Tests of the sheet's writers: CSV fields a spreadsheet takes as text, HTML
+// Tests of the sheet's writers: CSV fields a spreadsheet takes as text, the CSV's
+// columns, the rows of the crew sheets and cards from the first row, HTML
 // text that stays text, and the words of each warning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "sheet/csv_writer.h"
 #include "sheet/html_writer.h"
@@ -35,6 +39,99 @@ TEST(CsvField, QuotedAndFormulasMadeText) {
       {"Caf\u00e9 \u0420\u0443\u0441\u00a0\u20ac", "\"Caf\u00e9 \u0420\u0443\u0441\u00a0\u20ac\""},
   };
   for (const auto& c : kCases) EXPECT_EQ(c.field, CsvField(c.text)) << c.text;
+}
+
+// The start at 08:00 at the hall; check 1 20 km at 30 km/h (40 minutes) with
+// fuel, terrain, two TTs, a note and a grade's finish; check 2 3 km at 36 km/h
+// (5 minutes) with nothing else.
+EventSchedule SmallEvent() {
+  TiXmlDocument document;
+  document.Parse(
+      "<event><checks><check><open>8:00</open><location>Hall</location></check>"
+      "<check><distance>20</distance><number>Check 1</number><average>30</average>"
+      "<time>40</time><open>08:40</open><location>Quarry</location>"
+      "<fuel position=\"after\">1</fuel><description><general>Forest</general><tt>1</tt>"
+      "<tt>2</tt><warning>Deep ford</warning></description><finish><grade>A</grade></finish>"
+      "</check><check><distance>3</distance><number>Check 2</number><average>36</average>"
+      "<time>5</time><open>08:45</open><location>Ford</location></check></checks>"
+      "<fuel-location><fuel>1</fuel></fuel-location></event>");
+  EventSchedule schedule;
+  ComputeSchedule(document, ScheduleLimits(), &schedule);
+  return schedule;
+}
+
+TEST(CsvSheet, EachColumnWithAndWithoutRows) {
+  const EventSchedule schedule = SmallEvent();
+  SheetOptions options;
+  EXPECT_EQ(
+      "\"Check\",\"Location\",\"Terrain\",\"km\",\"Total km\",\"km/h\",\"Min\",\"Ride\",\"Opens\","
+      "\"Fuel dump\",\"Fuel position\",\"km since fuel\",\"TTs\",\"Warnings\",\"Finishing grade\"\r\n"
+      "\"Start\",\"Hall\",\"\",\"\",\"0\",\"\",\"\",\"0:00\",\"08:00\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+      "\"Check 1\",\"Quarry\",\"Forest\",\"20\",\"20\",\"30\",\"40\",\"0:40\",\"08:40\",\"1\","
+      "\"after\",\"20\",\"1, 2\",\"Deep ford\",\"A\"\r\n"
+      "\"Check 2\",\"Ford\",\"\",\"3\",\"23\",\"36\",\"5\",\"0:45\",\"08:45\",\"\",\"\",\"\",\"\","
+      "\"\",\"\"\r\n",
+      CsvSheet(schedule, options));
+  // With rows 0 to 3 and 60 minutes' late limit, each closes when row 3 is an
+  // hour late: the closing time after the opening.
+  options.rows = 3;
+  const std::string csv = CsvSheet(schedule, options);
+  const std::vector<std::string> closes = {"\"Closes\"", "\"09:03\"", "\"09:43\"", "\"09:48\""};
+  size_t line = 0;
+  for (size_t at = 0; at < csv.size(); at = csv.find("\r\n", at) + 2, ++line) {
+    // The tenth field, after nine fields and their commas.
+    size_t field = at;
+    for (int k = 0; k < 9; ++k) field = csv.find(',', field) + 1;
+    ASSERT_LT(line, closes.size());
+    EXPECT_EQ(closes[line], csv.substr(field, csv.find(',', field) - field)) << line;
+  }
+  EXPECT_EQ(closes.size(), line);
+}
+
+// The rows of a part of the page: every "<td>row</td>\n<td>hh:mm</td>" in it.
+std::vector<std::string> DueRows(const std::string& part) {
+  static const std::regex kRow("<td>([0-9]+)</td>\n<td>([0-9:]+)</td>");
+  std::vector<std::string> rows;
+  for (std::sregex_iterator it(part.begin(), part.end(), kRow), end; it != end; ++it) {
+    rows.push_back((*it)[1].str() + " " + (*it)[2].str());
+  }
+  return rows;
+}
+
+TEST(HtmlSheet, RowsFromTheFirstToTheLast) {
+  const EventSchedule schedule = SmallEvent();
+  SheetOptions options;
+  options.rows = 7;
+  options.late = 30;
+  for (const int first_row : {0, 1}) {
+    options.first_row = first_row;
+    const std::string page = HtmlSheet(schedule, options);
+    // Each crew's times name the last row, due 7 minutes after the opening.
+    EXPECT_NE(std::string::npos,
+              page.find("<p class=\"crew-times\">Opens <strong>08:40</strong>; last row 7 due "
+                        "<strong>08:47</strong>; closes <strong>09:17</strong> (late limit 30 "
+                        "minutes).</p>"))
+        << first_row;
+    // The start's crew sheet holds every row from the first to the last, once.
+    const size_t start = page.find("<section class=\"crew\">");
+    const std::string sheet = page.substr(start, page.find("</section>", start) - start);
+    std::vector<std::string> expected;
+    for (int row = first_row; row <= 7; ++row)
+      expected.push_back(std::to_string(row) + " 08:0" + std::to_string(row));
+    std::vector<std::string> rows = DueRows(sheet);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(expected, rows) << first_row;
+    // A card for each row, the first's first.
+    const size_t cards = page.find("<h2>Rider cards</h2>");
+    ASSERT_NE(std::string::npos, cards);
+    EXPECT_EQ(cards, page.rfind("<h2>", page.find("<strong>Row " + std::to_string(first_row) +
+                                                  "</strong>")))
+        << first_row;
+    EXPECT_NE(std::string::npos,
+              page.find("<strong>Row 7</strong>: <span class=\"due\"><b>Start</b> 08:07</span>"));
+    EXPECT_EQ(first_row == 0, page.find("<strong>Row 0</strong>") != std::string::npos);
+    EXPECT_EQ(std::string::npos, page.find("<strong>Row 8</strong>"));
+  }
 }
 
 TEST(HtmlText, MarkupCharactersEscaped) {
