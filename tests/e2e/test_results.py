@@ -192,6 +192,30 @@ class ScoredByHand(ResultsTest):
         self.assertIn("Time out: more than 60 minutes late in all (--late): 60 is still in, 61 is out.", page)
 
 
+class Names(ResultsTest):
+    def test_names_in_any_language_reach_their_files(self):
+        # Cyrillic and Czech names, which Windows' ANSI code page cannot hold, and an emoji.
+        folder = "\u0422\u0440\u0430\u0441\u0441\u0430"
+        os.makedirs(self.path(folder))
+        names = {"hill.xml": folder + "/\u0141u\u017eice \U0001F3CD.xml",
+                 "roster.csv": folder + "/jezdci \u0159\u00e1dek.csv",
+                 "arrivals.csv": folder + "/\u043f\u0440\u0438\u0431\u044b\u0442\u0438\u0435.csv",
+                 "tt.csv": "\u6797\u9053 tt.csv"}
+        for plain, name in names.items():
+            self.write(name, self.read(plain))
+        result = self.results("--csv", names["hill.xml"], names["arrivals.csv"], names["tt.csv"],
+                              roster=names["roster.csv"])
+        self.assertEqual(0, result.returncode, result.stderr)
+        output = folder + "/\u0141u\u017eice \U0001F3CD-results.csv"
+        self.assertEqual("Results written to '%s'.\n" % output, result.stdout.decode("utf-8"))
+        self.assertEqual(CLASSIFICATION, parsed(self.read(output)))
+        # A problem names its file as given.
+        self.write(names["tt.csv"], csv_bytes([("tt", "number", "time"), ("1", "99", "100")]))
+        result = self.results("-o", "-", names["hill.xml"], names["tt.csv"], roster=names["roster.csv"])
+        self.assertEqual(1, result.returncode)
+        self.assertEqual([names["tt.csv"] + ":2: number '99' is not on the roster"], self.lines(result))
+
+
 class SeveralGradesAtOneFinish(ResultsTest):
     def test_each_grade_named_finishes_there(self):
         self.write("hill.xml", HILL.replace("<grade>A</grade>", "<grade>A, C</grade>"))
