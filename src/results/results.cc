@@ -34,7 +34,9 @@ constexpr char kUsage[] =
     "                         [--late MINUTES] [--late-penalty SECONDS]\n"
     "                         [--early-penalty SECONDS] [--missed-tt dnf|slowest+50]\n"
     "                         [--tt-precision 1|0.1|0.01|0.001] [--csv [--detail]]\n"
-    "                         [-o OUTPUT] DOCUMENT RECORDS.csv...\n";
+    "                         [-o OUTPUT] DOCUMENT RECORDS.csv...\n"
+    "       rallyplan-results --enter CHECK --riders ROSTER.csv [--per-row K]\n"
+    "                         [--first-row 0|1] DOCUMENT RECORDS.csv [EARLIER.csv...]\n";
 
 constexpr char kHelp[] =
     "\n"
@@ -50,6 +52,14 @@ constexpr char kHelp[] =
     "A record that cannot be used is named on standard error as FILE:LINE, the\n"
     "results are marked Provisional, and the status is 1.\n"
     "\n"
+    "With --enter, types a check crew's sheet into RECORDS.csv instead, rider by\n"
+    "rider in the sheet's order, each rider's due time typed in: Enter keeps it,\n"
+    "an edit changes it, - or an empty answer is no arrival. Every answer is saved\n"
+    "before the next question. The due times carry from the arrivals at the checks\n"
+    "before, in RECORDS.csv and in each EARLIER.csv, which are only read.\n"
+    "\n"
+    "  --enter CHECK        the check, by its place (1 for the first after the start)\n"
+    "                       or its label\n"
     "  --riders ROSTER      the riders, from the roster the cards were made with\n"
     "  --per-row K          riders to a row when the roster gives no rows (default 3)\n"
     "  --first-row 0|1      the number of the first row (default 0)\n"
@@ -77,6 +87,7 @@ enum ResultsOption {
   kLatePenaltyOption,
   kEarlyPenaltyOption,
   kRidersOption,
+  kEnterOption,
   kMissedTtOption,
   kPrecisionOption,
   kCsvOption,
@@ -93,6 +104,7 @@ constexpr OptionSpec kOptions[] = {
     {kLatePenaltyOption, "--late-penalty", 0, true},
     {kEarlyPenaltyOption, "--early-penalty", 0, true},
     {kRidersOption, "--riders", 0, true},
+    {kEnterOption, "--enter", 0, true},
     {kMissedTtOption, "--missed-tt", 0, true},
     {kPrecisionOption, "--tt-precision", 0, true},
     {kCsvOption, "--csv", 0, false},
@@ -147,6 +159,10 @@ bool TakeOption(const GivenOption& given, ResultsOptions* options, std::string* 
       options->riders = value;
       if (value.empty()) *err = "--riders needs the name of a roster";
       return !value.empty();
+    case kEnterOption:
+      options->enter = value;
+      if (value.empty()) *err = "--enter needs a check: its place or its label";
+      return !value.empty();
     case kOutputOption:
       options->output = value;
       if (value.empty())
@@ -196,8 +212,9 @@ bool OutputIsNoInput(const ResultsOptions& options, const std::string& output, s
   return false;
 }
 
-// Loads the document as the wizard does. Returns false with why in *err.
-bool LoadDocument(const std::string& name, TiXmlDocument* document, std::string* err) {
+}  // namespace
+
+bool LoadResultsDocument(const std::string& name, TiXmlDocument* document, std::string* err) {
   document->SetValue(name);
   bool byte_order_mark = false;
   LoadError error;
@@ -209,8 +226,6 @@ bool LoadDocument(const std::string& name, TiXmlDocument* document, std::string*
   *err = "cannot read '" + name + "': " + why + FaultPlaceLine(error);
   return false;
 }
-
-}  // namespace
 
 ResultsCommand ParseResultsArguments(int argc, char** argv, ResultsOptions* options,
                                      std::string* err) {
@@ -235,6 +250,8 @@ ResultsCommand ParseResultsArguments(int argc, char** argv, ResultsOptions* opti
     *err = "no records file named";
   } else if (options->detail && !options->csv) {
     *err = "--detail is a form of --csv: give both";
+  } else if (!options->enter.empty() && (options->csv || !options->output.empty())) {
+    *err = "--enter writes only the records file: no --csv or --output with it";
   }
   if (!err->empty()) return ResultsCommand::kUsageError;
   options->document = names[0];
@@ -252,7 +269,7 @@ std::string ResultsNameFor(const std::string& document, bool csv, bool detail) {
   return document + ending;
 }
 
-int RunResults(int argc, char** argv) {
+int RunResults(int argc, char** argv, EnterArrivals enter) {
   ResultsOptions options;
   std::string err;
   switch (ParseResultsArguments(argc, argv, &options, &err)) {
@@ -268,6 +285,7 @@ int RunResults(int argc, char** argv) {
     case ResultsCommand::kRun:
       break;
   }
+  if (!options.enter.empty()) return enter(options);
   const std::string output = options.output.empty()
                                  ? ResultsNameFor(options.document, options.csv, options.detail)
                                  : options.output;
@@ -282,7 +300,7 @@ int RunResults(int argc, char** argv) {
   for (size_t i = 0; read && i < options.records.size(); ++i) {
     read = LoadRecords(options.records[i], &records, &err);
   }
-  if (!read || !LoadDocument(options.document, document, &err)) {
+  if (!read || !LoadResultsDocument(options.document, document, &err)) {
     Message(stderr, std::string(kProgram) + ": " + err + "; nothing written");
     return 2;
   }

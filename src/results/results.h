@@ -8,6 +8,8 @@
 
 #include "results/scoring.h"
 
+class TiXmlDocument;
+
 struct ResultsOptions {
   std::string riders;  // the roster
   int per_row = 3;     // riders to a row when the roster gives no rows
@@ -15,6 +17,7 @@ struct ResultsOptions {
   ScoringRules rules;
   bool csv = false, detail = false;
   std::string output;  // empty: beside the document
+  std::string enter;   // --enter: the check whose arrivals are typed in
   std::string document;
   std::vector<std::string> records;
 };
@@ -31,9 +34,18 @@ ResultsCommand ParseResultsArguments(int argc, char** argv, ResultsOptions* opti
 // with "-results.html" ("-results.csv" with --csv, "-detail.csv" with --detail).
 std::string ResultsNameFor(const std::string& document, bool csv, bool detail);
 
+// Loads the event document `name` as the wizard does. Returns false with why
+// in *err ("cannot read 'NAME': ...").
+bool LoadResultsDocument(const std::string& name, TiXmlDocument* document, std::string* err);
+
+// The arrivals dialogue of --enter, which lives above the results: given the
+// command line read, returns the run's exit status.
+using EnterArrivals = int (*)(const ResultsOptions& options);
+
 // The program: rallyplan-results [options] DOCUMENT RECORDS.csv... Returns its
 // exit status: 0 for results without a problem, 1 for provisional ones or an
-// output that cannot be written, 2 for a command line or an input refused.
-int RunResults(int argc, char** argv);
+// output that cannot be written, 2 for a command line or an input refused;
+// with --enter, what `enter` returns.
+int RunResults(int argc, char** argv, EnterArrivals enter);
 
 #endif  // RALLYPLAN_RESULTS_RESULTS_H_

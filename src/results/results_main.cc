@@ -1,4 +1,6 @@
-// rallyplan-results DOCUMENT RECORDS.csv...: the results of race day.
+// rallyplan-results DOCUMENT RECORDS.csv...: the results of race day, and with
+// --enter the arrivals dialogue that types the records in.
+#include "entry/arrivals_entry.h"
 #include "platform/out_of_memory.h"
 #include "results/results.h"
 
@@ -11,7 +13,9 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   // Names in any language, which the narrow argv would have best-fitted.
   Utf8Arguments arguments;
-  if (ReadWideCommandLine(&arguments)) return RunResults(arguments.argc(), arguments.argv.data());
+  if (ReadWideCommandLine(&arguments)) {
+    return RunResults(arguments.argc(), arguments.argv.data(), RunArrivalsEntry);
+  }
 #endif
-  return RunResults(argc, argv);
+  return RunResults(argc, argv, RunArrivalsEntry);
 }
