@@ -46,7 +46,9 @@ void FindLines(const RecordsFile& file, EntryCheck* check) {
 class ArrivalsDialogueTest : public testing::Test {
  protected:
   void SetUp() override {
-    name_ = testing::TempDir() + "arrivals_dialogue_test.csv";
+    // A file of each test's own: ctest runs them side by side.
+    name_ = testing::TempDir() + "arrivals_dialogue_test-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv";
     std::remove(name_.c_str());
   }
   void TearDown() override { std::remove(name_.c_str()); }

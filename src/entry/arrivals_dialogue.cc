@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "console/prompt.h"
+#include "platform/visible_text.h"
 #include "results/record_times.h"
 #include "results/scoring.h"
 #include "schedule/schedule.h"
@@ -89,7 +90,8 @@ struct Dialogue {
     std::string value = StoredTime(now, *file, &entered);
     if (!entered && index < check.expected) value = MinuteText(rider.due);
     MentionDifferentTimes(now, *file);
-    const std::string question = Question("Rider " + rider.number + kArrivedAt);
+    // The roster's number shown as the messages show outside text, never raw.
+    const std::string question = Question("Rider " + VisibleText(rider.number) + kArrivedAt);
     for (;;) {
       AskLine(question, &value);
       if (InputEnded()) {

@@ -69,6 +69,7 @@ int EnterLocked(const ResultsOptions& options, const EventSchedule& schedule, co
   RecordsFile file;
   const std::string& name = options.records.front();
   if (!LoadRecordsFile(name, &file, &err)) return Refuse(err + "; it was left as it was");
+  file.document = options.document;
   // The arrivals before this check, which the due times carry from: this file's
   // own and the earlier files'.
   Records records;

@@ -340,8 +340,15 @@ bool SaveRecordsFile(RecordsFile* file, std::string* err) {
   // folder, three times as long on a disk.
   const bool appended = file->exists && bytes.size() > file->saved.size() &&
                         bytes.compare(0, file->saved.size(), file->saved) == 0;
-  const bool ok = appended ? AppendToFile(file->name, bytes.substr(file->saved.size()), err)
-                           : ReplaceFileContents(file->name, bytes, err);
+  bool ok = false;
+  if (appended) {
+    ok = AppendToFile(file->name, bytes.substr(file->saved.size()), err);
+  } else if (!file->exists && !file->document.empty()) {
+    // The arrivals of the event's riders, no more readable than its document.
+    ok = ReplaceFileBeside(file->name, bytes, file->document, err);
+  } else {
+    ok = ReplaceFileContents(file->name, bytes, err);
+  }
   if (!ok) return false;
   file->exists = true;
   file->saved.swap(bytes);

@@ -32,6 +32,9 @@ struct RecordsFile {
   std::vector<RecordLine> lines;
   bool exists = false;  // on disk, holding `saved`
   std::string saved;    // the bytes on disk, as read or last saved
+  // The event document that a records file not yet on disk is made as private
+  // as; none: as the umask allows.
+  std::string document;
 };
 
 // Reads the bytes of an arrivals file as the results program reads them (UTF-8,
@@ -62,8 +65,9 @@ std::string RecordsFileBytes(const RecordsFile& file);
 
 // Puts the file's bytes on disk: records added at the end by an append that is
 // flushed to disk, anything else as the document is saved (a temporary file
-// beside it, synced, renamed over it, keeping its permissions). Returns false
-// with the reason in *err, the file on disk left as it was.
+// beside it, synced, renamed over it, keeping its permissions; a new file as
+// private as file->document). Returns false with the reason in *err, the file
+// on disk left as it was.
 bool SaveRecordsFile(RecordsFile* file, std::string* err);
 
 #endif  // RALLYPLAN_ENTRY_RECORDS_FILE_H_

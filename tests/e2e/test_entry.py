@@ -16,11 +16,13 @@ RESULTS = shlex.split(os.environ.get("RALLYPLAN_RESULTS", os.path.join(os.path.d
                                                                         "../../build/rallyplan-results")))
 # What a run that Ctrl-C ended exits with under Wine (STATUS_CONTROL_C_EXIT's lowest byte).
 WINE_INTERRUPTED = 0xC000013A & 0xFF
-# Keys of a terminal: erase the line, end input (Ctrl-Z and Enter on Windows), interrupt.
-ERASE = b"\x1b" if ON_WINE else b"\x15"
+# Keys of a terminal: backspace, erase the line (on Wine's console, which takes no key
+# for it from a terminal, backspaces enough for any time shown), end input (Ctrl-Z and
+# Enter on Windows), interrupt.
+BACKSPACE = b"\x7f"
+ERASE = BACKSPACE * 10 if ON_WINE else b"\x15"
 END = b"\x1a\r" if ON_WINE else b"\x04"
 INTERRUPT = b"\x03"
-BACKSPACE = b"\x08" if ON_WINE else b"\x7f"
 # The Wine console takes longer to show its first question.
 FIRST_WAIT = 60 if ON_WINE else 10
 
@@ -35,7 +37,8 @@ def question(number):
     return ("Rider %s arrived at?" % number).ljust(28) + ":> "
 
 
-ANOTHER = "Another rider number?".ljust(28) + ":> "
+# Without the blank after the mark, which a screen shows only once something follows it.
+ANOTHER = "Another rider number?".ljust(28) + ":>"
 
 
 def records(data):
@@ -64,10 +67,10 @@ class EntryTest(RallyplanTest):
         result.stderr = result.stderr.replace(b"\r\n", b"\n")
         return result
 
-    def answer(self, term, number, keys, shown="", timeout=30):
+    def answer(self, term, number, keys, shown="", timeout=30, times=1):
         """Waits for the question of rider `number` with `shown` pre-typed, then types `keys`
-        and Enter."""
-        term.expect(question(number) + shown, timeout=timeout)
+        and Enter. A question asked again shows what was typed at it before: `times` 2."""
+        term.expect((question(number) + shown).rstrip(), timeout=timeout, times=times)
         term.send(keys + b"\r")
 
     def saved(self, name="arrivals.csv"):
@@ -165,9 +168,9 @@ class OnTheTerminal(EntryTest):
         self.answer(term, "7", ERASE + b"0:6", "00:01", timeout=FIRST_WAIT)
         term.expect(" '0:6' is not a time of day: type it as HH:MM or HH:MM:SS.")
         # 23:20 is the occurrence nearest the due 00:01: the evening before, before 23:21.
-        self.answer(term, "7", ERASE + b"23:20", "0:6")
+        self.answer(term, "7", ERASE + b"23:20", "0:6", times=2)
         term.expect(" 23:20 is before the start of rider 7 at 23:21.")
-        self.answer(term, "7", ERASE + b"23:59", "23:20")
+        self.answer(term, "7", ERASE + b"23:59", "23:20", times=2)
         term.expect(question("12") + "00:01")
         term.send(END)
         self.assertEqual(0, term.finish(timeout=60))
@@ -188,7 +191,7 @@ class OnePipe(EntryTest):
         # A byte-order mark, ';', CR LF, another column, quoting, other checks' lines, a blank line,
         # accents and NBSP: only the time of 7 at check 2 changes, and 12's line is added.
         before = ("\ufeffNote;Number;Check;Time\r\n\"Fell; \"\"ok\"\"\";7;2;00:50\r\n"
-                  "Ren\u00e9\u00a0\u0160;3;1;00:02\r\n\r\n;21;Check 2;00:32\r\n").encode()
+                  "Ren\u00e9\u00a0\u0160 \u0420\u0430\u043b\u043b\u0438;3;1;00:02\r\n\r\n;21;Check 2;00:32\r\n").encode()
         self.write("arrivals.csv", before)
         result = self.enter(["00:36", "00:31"], "2", "arrivals.csv")
         self.assertEqual(0, result.returncode, result.stderr)
@@ -226,6 +229,28 @@ class OnePipe(EntryTest):
                 self.assertIn("has no check '%s'" % check, result.stderr.decode())
                 self.assertFalse(os.path.exists(self.path("arrivals.csv")))
 
+    def test_command_lines_it_refuses(self):
+        for args, why in (
+                (["--enter", "2", "--csv"], "--enter writes only the records file: no --csv or --output with it"),
+                (["--enter", "2", "-o", "out.csv"], "--enter writes only the records file: no --csv or --output with it"),
+                (["--enter", ""], "--enter needs a check: its place or its label")):
+            with self.subTest(args=args):
+                result = subprocess.run(RESULTS + args + ["--riders", "riders.csv", "night.xml", "arrivals.csv"],
+                                        cwd=self.folder, env=self.env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+                self.assertEqual(2, result.returncode)
+                self.assertEqual(["rallyplan-results: " + why, "Try 'rallyplan-results --help'."],
+                                 result.stderr.decode().splitlines())
+                self.assertFalse(os.path.exists(self.path("arrivals.csv")))
+
+    def test_a_number_from_the_roster_is_shown_never_raw(self):
+        self.write("riders.csv", roster_bytes([("number", "name", "grade"), ("7\x1b[2J", "Ann", "A")]))
+        result = self.enter([""], "2", "arrivals.csv")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertNotIn(b"\x1b", result.stdout)
+        self.assertIn(b"Rider 7^[[2J arrived at?", result.stdout)
+        self.assertEqual(HEADER + "2,7\x1b[2J,\n", self.saved())
+
     def test_names_the_check_by_its_label_too(self):
         result = self.enter(["00:31"], "check 2", "arrivals.csv")
         self.assertEqual(0, result.returncode, result.stderr)
@@ -236,6 +261,20 @@ class OnePipe(EntryTest):
 
 
 @only_on_linux
+class PrivateRecords(EntryTest):
+    def test_a_new_records_file_is_as_private_as_the_document_an_old_one_keeps_its_bits(self):
+        os.chmod(self.path("night.xml"), 0o600)
+        result = self.enter(["00:31"], "2", "arrivals.csv")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(0o600, os.stat(self.path("arrivals.csv")).st_mode & 0o777)
+        # An arrival changed replaces the file, keeping the bits it has.
+        os.chmod(self.path("arrivals.csv"), 0o640)
+        result = self.enter(["00:33"], "2", "arrivals.csv")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(HEADER + "2,7,00:33\n", self.saved())
+        self.assertEqual(0o640, os.stat(self.path("arrivals.csv")).st_mode & 0o777)
+
+
 class TwoClerks(EntryTest):
     def test_the_second_clerk_on_one_file_is_refused_two_files_both_work(self):
         first = self.terminal("2", "arrivals.csv")
@@ -255,6 +294,7 @@ class TwoClerks(EntryTest):
         self.assertEqual(0, first.finish(timeout=60))
         self.assertEqual(HEADER + "2,7,00:31\n", self.saved())
 
+    @only_on_linux
     def test_a_kill_between_answers_leaves_a_whole_file_with_every_answer_given(self):
         self.write("arrivals.csv", HEADER + "1,7,00:01\n")
         term = self.terminal("2", "arrivals.csv")
