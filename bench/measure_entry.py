@@ -1,9 +1,9 @@
 """Times the arrivals dialogue of rallyplan-results --enter on a check of 1,000 riders of a
 100-check event, its records file already holding their arrivals at the nine checks before:
 how soon the first question shows (bar: 100 ms), and what each later question costs with the
-file saved after every answer (bar: 5 ms), answers piped one a line; and, without a bar, what
-each answer costs that changes a stored arrival, which replaces the file (synced, renamed, its
-folder synced) rather than appending to it."""
+file saved after every answer (bar: 5 ms), answers piped one a line: both an answer that adds
+a line, appended to the file and synced, and one that changes a stored arrival, which replaces
+the file (synced, renamed, its folder synced)."""
 import os
 import shutil
 import statistics
@@ -96,9 +96,9 @@ def main():
         print("  first question   %7.1f ms   (bar %.0f ms)" % (first * 1000, FIRST_QUESTION_BAR * 1000))
         print("  each question    %7.2f ms   (bar %.0f ms), each answer appended to the file and synced"
               % (per_question * 1000, PER_QUESTION_BAR * 1000))
-        print("  each change      %7.2f ms   (no bar), a stored arrival changed: the file replaced"
-              % (per_change * 1000))
-        failed = first > FIRST_QUESTION_BAR or per_question > PER_QUESTION_BAR
+        print("  each change      %7.2f ms   (bar %.0f ms), a stored arrival changed: the file replaced"
+              % (per_change * 1000, PER_QUESTION_BAR * 1000))
+        failed = first > FIRST_QUESTION_BAR or max(per_question, per_change) > PER_QUESTION_BAR
         if failed:
             print("  BAR MISSED")
         return 1 if failed else 0
