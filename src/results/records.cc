@@ -2,6 +2,7 @@
 // which say the kind of file.
 #include "results/records.h"
 
+#include "document/load_error.h"
 #include "platform/files.h"
 #include "schedule/csv_records.h"
 #include "schedule/event_schedule.h"
@@ -155,10 +156,10 @@ bool ReadRecords(const std::string& bytes, const std::string& file, Records* rec
 }
 
 bool LoadRecords(const std::string& name, Records* records, std::string* err) {
-  std::string bytes;
-  if (!ReadWholeFile(name, &bytes)) {
+  std::string bytes, why;
+  if (!ReadWholeFile(name, &bytes, kLargestFileRead, &why)) {
     *err = "cannot read the records '" + name +
-           "': " + (FileExists(name) ? "not a readable file" : "no such file");
+           "': " + (FileExists(name) ? NotReadableText(why) : "no such file");
     return false;
   }
   return ReadRecords(bytes, name, records, err);
