@@ -183,6 +183,14 @@ class BadOptions(RallyplanTest):
             (["--delete", "-1"], "rallyplan: --delete '-1': not a check number"),
             (["--check="], "rallyplan: --check '': not a check number"),
             (["--check", "99999999999"], "rallyplan: --check 99999999999: no event has that many checks"),
+            # Past 32 bits by as little as one, or by 2^32 onto check 3; signs, blanks and digits of
+            # another script that a C library would read.
+            (["--check", "2147483648"], "rallyplan: --check 2147483648: no event has that many checks"),
+            (["--delete", "4294967299"], "rallyplan: --delete 4294967299: no event has that many checks"),
+            (["--check", "+3"], "rallyplan: --check '+3': not a check number"),
+            (["--insert", " 3"], "rallyplan: --insert ' 3': not a check number"),
+            (["--check", "3abc"], "rallyplan: --check '3abc': not a check number"),
+            (["--delete", "\uff12"], "rallyplan: --delete '\uff12': not a check number"),
             (["--check", "2", "--delete", "3"],
              "rallyplan: --check 2 and --delete 3 cannot be used together: one of --check, --insert and --delete per run"),
             (["--insert", "2", "--insert", "2"],
