@@ -499,7 +499,13 @@ class Refusals(ResultsTest):
 class ResultsOnBothPlatforms(ResultsTest):
     def test_same_bytes_as_on_linux(self):
         self.write("bad.csv", csv_bytes([("check", "number", "time"), ("3", "1", "10:31"), ("1", "99", "9:30")], ";"))
-        inputs = ["hill.xml", "arrivals.csv", "tt.csv", "bad.csv"]
+        # A correction of each kind, and TT rides by the clock.
+        self.write("fix.csv", csv_bytes([("number", "kind", "target", "value", "reason"),
+                                         ("4", "time", "3", "10:31", "second sheet"), ("4", "tt", "2", "55", "strip"),
+                                         ("11", "penalty", "", "+120", "cut the course \u2013 \u0161"),
+                                         ("5", "status", "", "DNS", "ill")]))
+        self.write("clock.csv", csv_bytes([("tt", "number", "start", "finish"), ("2", "4", "10:20:00.00", "10:21:03.456")]))
+        inputs = ["hill.xml", "arrivals.csv", "tt.csv", "bad.csv", "fix.csv", "clock.csv"]
         for options in ([], ["--csv"], ["--csv", "--detail"], ["--missed-tt", "slowest+50", "--tt-precision", "1"]):
             with self.subTest(options=options):
                 ours = self.results(*(options + ["-o", "wine.out"] + inputs))
