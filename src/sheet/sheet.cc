@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "document/event_file.h"
@@ -13,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/visible_text.h"
 #include "schedule/event_schedule.h"
+#include "schedule/roster.h"
 #include "sheet/route_sheet.h"
 #include "version.h"
 
@@ -26,6 +28,8 @@ constexpr char kUsage[] =
     "                       [--riders ROSTER.csv] [--per-row K]\n"
     "                       DOCUMENT [OUTPUT]\n";
 
+// The help in three pieces, between which HelpText puts the limits from their
+// constants: the rows', then the roster's size and riders.
 constexpr char kHelp[] =
     "\n"
     "Writes the route sheet of an event document: the schedule with its plan\n"
@@ -34,7 +38,9 @@ constexpr char kHelp[] =
     "document's name ending in .html (.csv with --csv); it is never the document.\n"
     "\n"
     "  --rows N           also the times of every row of riders, row 0 (or 1) to\n"
-    "                     row N, at most 500: closing times, a sheet for each check\n"
+    "                     row N, at most ";
+constexpr char kHelpAfterRows[] =
+    ": closing times, a sheet for each check\n"
     "                     crew and a card for each row (default: none)\n"
     "  --first-row 0|1    the number of the first row (default 0)\n"
     "  --late MINUTES     how late a rider may be before the check closes (default 60)\n"
@@ -52,11 +58,18 @@ constexpr char kHelp[] =
     "                     A number may be headed no, no., nr, #, race no, race\n"
     "                     number or bib; a name rider or rider name, or given as\n"
     "                     first name and last name or surname; a grade class or\n"
-    "                     category; a machine bike. At most 64 MiB and 500000\n"
+    "                     category; a machine bike. At most ";
+constexpr char kHelpAfterRoster[] =
+    "\n"
     "                     riders\n"
     "  --per-row K        riders to a row when the roster gives no rows (default 3)\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n";
+
+std::string HelpText() {
+  return kHelp + std::to_string(kMostRows) + kHelpAfterRows + std::to_string(kLargestRoster >> 20) +
+         " MiB and " + std::to_string(kMostRiders) + kHelpAfterRoster;
+}
 
 // The options of the table below; the first ones are kNumberOptions' in order.
 enum SheetOption {
@@ -215,7 +228,7 @@ int RunSheet(int argc, char** argv) {
   std::string err;
   switch (ParseSheetArguments(argc, argv, &options, &err)) {
     case SheetCommand::kHelp:
-      WriteText(stdout, std::string(kUsage) + kHelp);
+      WriteText(stdout, std::string(kUsage) + HelpText());
       return 0;
     case SheetCommand::kVersion:
       WriteText(stdout, std::string(kProgram) + " " + kVersion + "\n");
