@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "document/names.h"
 #include "results/record_times.h"
 #include "schedule/carried_due.h"
 #include "schedule/event_schedule.h"
@@ -535,7 +536,7 @@ void Scorer::Finish(size_t rider, RiderScore* score) {
       apply(2 * static_cast<long long>(tts[i].sections[times]), Status::kNoTtTime, tt.tt);
     }
   }
-  const std::string last_label = reached >= 0 ? route.posts[reached].label : "Start";
+  const std::string last_label = reached >= 0 ? route.posts[reached].label : kStartLabel;
   if (reached + 1 < static_cast<int>(score->posts.size())) {
     apply(2 * static_cast<long long>(reached + 1) + 1, Status::kDnf, last_label);
   }

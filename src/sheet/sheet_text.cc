@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "document/names.h"
 #include "schedule/schedule.h"
 
 namespace {
@@ -27,10 +28,12 @@ std::string Words(const std::string&, const W::NoStartCheck& w) {
          w.standing_in + ".";
 }
 
-std::string Words(const std::string&, const W::NoStartTime&) { return "Start: no start time."; }
+std::string Words(const std::string&, const W::NoStartTime&) {
+  return std::string(kStartLabel) + ": no start time.";
+}
 
 std::string Words(const std::string&, const W::StartTimeNotClock& w) {
-  return "Start: the start time " + Quoted(w.start_time) +
+  return std::string(kStartLabel) + ": the start time " + Quoted(w.start_time) +
          " is not in hh:mm form; rallyplan then keeps the current " +
          (w.hour_read ? "minute." : "hour and minute.");
 }
