@@ -116,6 +116,10 @@ class OutOfMemory(RallyplanTest):
                     self.assertEqual([program + ": " + why + after], result.stderr.decode().splitlines())
                     self.assertFalse(os.path.exists(self.path("out.html")))
             os.remove(self.path(name))
+        # The bound is told before it is met.
+        for program, command, _ in programs:
+            shown = subprocess.run(command[:1] + ["--help"], stdout=subprocess.PIPE, timeout=60).stdout.decode()
+            self.assertIn("at most 64 mib and 500000 riders", " ".join(shown.lower().split()), program)
 
 
 if __name__ == "__main__":
