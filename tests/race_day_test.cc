@@ -98,6 +98,10 @@ TEST(RaceDay, DueTimesRunThroughMidnight) {
   EXPECT_EQ(23 * 60 + 30, day.posts[0].opens_on);
   EXPECT_EQ(24 * 60 + 10, day.posts[1].opens_on);
   EXPECT_EQ(24 * 60 + 40, day.posts[2].opens_on);
+  // The same due times counted on from the start day's midnight.
+  EXPECT_EQ(23 * 60 + 32, DueOn(day.posts[0], 2));
+  EXPECT_EQ(24 * 60 + 12, DueOn(day.posts[1], 2));
+  EXPECT_EQ(24 * 60 + 42, DueOn(day.posts[2], 2));
 }
 
 TEST(RaceDay, CardsEndWhereTheGradeFirstFinishes) {

@@ -116,7 +116,7 @@ void PlanEntryCheck(const RaceDay& day, const ScoringEvent& event, const Results
     EntryRider one;
     one.number = day.riders[rider].number;
     one.row = day.riders[rider].row;
-    one.row_due = post.opens_on + one.row;
+    one.row_due = DueOn(post, one.row);
     one.start = event.riders[rider].start;
     one.due = one.row_due;
     if (expected) {

@@ -52,7 +52,7 @@ void ScoringEventOf(const EventSchedule& schedule, const RaceDay& day, ScoringEv
     scored.grade = rider.grade;
     scored.row = rider.row;
     // The start day's minutes, so that due times past midnight keep counting.
-    scored.start = (day.posts.empty() ? 0 : day.posts.front().opens_on) + rider.row;
+    scored.start = day.posts.empty() ? rider.row : DueOn(day.posts.front(), rider.row);
     scored.route = route.first->second;
     event->riders.push_back(std::move(scored));
   }

@@ -71,6 +71,8 @@ std::vector<Post> PostsOf(const EventSchedule& schedule) {
 
 int DueAt(const Post& post, int row) { return DueClock(post.opens, row); }
 
+long long DueOn(const Post& post, int row) { return post.opens_on + row; }
+
 void PlanRaceDay(const EventSchedule& schedule, std::vector<Rider> riders, int per_row,
                  RaceDay* day) {
   // A grade that finishes twice rides to its first finish, as the schedule counts it.

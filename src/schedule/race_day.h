@@ -48,6 +48,10 @@ std::vector<Post> PostsOf(const EventSchedule& schedule);
 // opening plus one minute a row.
 int DueAt(const Post& post, int row);
 
+// Returns the same due time in minutes from the start day's midnight, so that
+// it keeps counting through midnight: what the results carry due times from.
+long long DueOn(const Post& post, int row);
+
 // Where a rider's card ends.
 struct RiderCard {
   // The index in the schedule's checks of the card's last check: where the
