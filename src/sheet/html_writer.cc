@@ -18,6 +18,13 @@
 
 namespace {
 
+// The grades a finish names as the sheet writes them: the list joined by
+// commas (" A ,B " and "A,,B" are "A, B"), or the text as stored when it names
+// none.
+std::string FinishText(const ScheduleCheck& c) {
+  return c.grades.empty() ? c.grade : Joined(c.grades, ", ");
+}
+
 bool WithRows(const SheetOptions& options) { return options.rows >= 0; }
 
 // Appends a coordinate of the chart to a tenth, without a needless ".0".
@@ -172,7 +179,7 @@ void ScheduleRow(const ScheduleCheck& c, bool start, const SheetOptions& options
   }
   page->Raw("</td>\n<td>");
   if (c.has_finish) {
-    page->Text(c.grade);
+    page->Text(FinishText(c));
     page->Between(" finish: <span class=\"token\">ride ", ride_total, "</span>, ");
     page->Text(total);
     page->Raw(" km");
@@ -215,7 +222,7 @@ std::vector<std::string> ScheduleWidths(
                                  (found == tt_descriptions.end() ? 0 : Characters(found->second)));
     }
     for (const std::string& note : c.notes) texts[3] = std::max(texts[3], Characters(note));
-    if (c.has_finish) texts[4] = std::max(texts[4], Characters(c.grade) + 22);
+    if (c.has_finish) texts[4] = std::max(texts[4], Characters(FinishText(c)) + 22);
   }
   std::vector<double> mm;
   double left = kPageMm;
@@ -331,7 +338,7 @@ ChartScale ScaleFor(const EventSchedule& s) {
   double reach = x1;
   for (const ScheduleCheck& c : s.checks) {
     if (!HasText(c.grade)) continue;
-    const double label = std::min(LabelWidth(c.grade) + kLabelGap + 4, width / 2);
+    const double label = std::min(LabelWidth(FinishText(c)) + kLabelGap + 4, width / 2);
     reach = std::max(reach, x0 + (static_cast<double>(c.opens_on) - x0) * width / (width - label));
   }
   x1 = reach;
@@ -415,7 +422,7 @@ void FinishPoint(const ScheduleCheck& c, double bx, double by, HtmlPage* page) {
                       {"height", "7"},
                       {"fill", "#000"}});
   page->Raw("</rect>");
-  SvgText(c.grade,
+  SvgText(FinishText(c),
           {{"class", "grade"},
            {"x", Coordinate(bx + kLabelGap)},
            {"y", Coordinate(by + 13)},

@@ -305,6 +305,50 @@ class RosterErrors(RiderTest):
         self.assertFalse(os.path.exists(self.path("out.html")))
 
 
+# Several grades at one finish: check 2 (40 km, 1:20 from the start at 8:00) finishes the grades
+# its text names, check 3 none. The text as typed, the grades it names, and how the sheet names them.
+SEVERAL_GRADES = [
+    ("A", ["A"], "A"),
+    ("A, B", ["A", "B"], "A, B"),
+    (" A ,B ", ["A", "B"], "A, B"),
+    ("A,,B", ["A", "B"], "A, B"),
+]
+SEVERAL_ROSTER = [("number", "name", "grade"), ("1", "Ann", "A"), ("2", "Bob", "B"), ("3", "Cy", "C")]
+
+
+def several_grades_plan(text):
+    return plan([{}, {"grade": text}, {}]).replace(
+        "<time>00:00</time><distance>0</distance>", "<time>01:20</time><distance>40</distance>")
+
+
+class SeveralGradesAtOneFinish(RiderTest):
+    def test_each_grade_named_finishes_with_the_same_totals(self):
+        self.write("several.csv", roster_bytes(SEVERAL_ROSTER))
+        for text, grades, shown in SEVERAL_GRADES:
+            with self.subTest(text=text):
+                self.write("several.xml", several_grades_plan(text))
+                result = self.sheet("--riders", "several.csv", "several.xml", "several.html")
+                self.assertEqual(0, result.returncode, result.stderr)
+                sheet = self.read("several.html").decode("utf-8")
+                tables = Tables(sheet).tables
+                # The totals: each grade at check 2 with the schedule's, the finish cell naming them all.
+                self.assertEqual([[g, "Check 2", "Point 2", "40", "1:20"] for g in grades], tables["grades"][1:])
+                self.assertEqual(shown + " finish: ride 1:20, 40 km", tables["checks"][3][-1])
+                self.assertNotIn("stores the total", sheet)
+                crew = sheet.split('<section class="crew">')[3].split("</section>")[0]
+                self.assertIn("<li>Finish of grade%s <strong>%s</strong>" % ("s" if len(grades) > 1 else "", shown), crew)
+                # Each card: to check 2 and its finish for a grade named, else on to check 3 unfinished.
+                for card, (number, _, grade) in zip(sheet.split('<div class="time-card">')[1:], SEVERAL_ROSTER[1:]):
+                    lines = [(row.startswith(' class="finish"'), re.search(r'<td class="post">([^<]*)', row).group(1))
+                             for row in card.split("<tbody>")[1].split("</tbody>")[0].split("<tr")[1:]
+                             if 'class="post"' in row]
+                    finishes = grade in grades
+                    self.assertEqual([(False, "Start"), (False, "1"), (finishes, "2")] + ([] if finishes else [(False, "3")]),
+                                     lines, "rider %s" % number)
+                self.assertEqual(["No check finishes grade \u201c%s\u201d" % g for g in ("A", "B", "C") if g not in grades],
+                                 re.findall("No check finishes grade \u201c[^\u201d]*\u201d", sheet))
+
+
 @unittest.skipUnless(ON_WINE and os.path.exists(LINUX_SHEET), "needs the Windows build and the Linux one")
 class RidersOnBothPlatforms(RiderTest):
     def test_same_bytes_as_on_linux(self):
@@ -320,6 +364,19 @@ class RidersOnBothPlatforms(RiderTest):
                     ours = self.read("wine.out")
                     self.assertTrue(ours == self.read("linux.out"), first_difference(self.read("linux.out"), ours))
                     self.assertIn("\u0420\u0443\u0441\u00a0\u20ac".encode(), ours)
+
+    def test_several_grades_at_one_finish_same_bytes(self):
+        self.write("several.csv", roster_bytes(SEVERAL_ROSTER))
+        for text, _, _ in SEVERAL_GRADES:
+            with self.subTest(text=text):
+                self.write("several.xml", several_grades_plan(text))
+                args = ["--riders", "several.csv", "several.xml"]
+                self.assertEqual(0, self.sheet(*(args + ["wine.html"])).returncode)
+                linux = subprocess.run([LINUX_SHEET] + args + ["linux.html"], cwd=self.folder,
+                                       stdout=subprocess.DEVNULL, timeout=120)
+                self.assertEqual(0, linux.returncode)
+                ours = self.read("wine.html")
+                self.assertTrue(ours == self.read("linux.html"), first_difference(self.read("linux.html"), ours))
 
 
 if __name__ == "__main__":
