@@ -113,7 +113,8 @@ class RetriedSave(RallyplanTest):
     def test_a_retry_that_saves_removes_the_recovery_file_of_any_name(self):
         # Names the ANSI code page holds (1252 has the u umlaut) and does not; both
         # were passed to the narrow call as their UTF-8 bytes, which name no file.
-        for name in ("M\u00fcller.xml", "T\u0159ebo\u0148.xml", "plan.xml"):
+        # The last answered with Ctrl-Z Enter: the end of input keeps the y shown, and tries.
+        for name, answer in (("M\u00fcller.xml", "\r"), ("T\u0159ebo\u0148.xml", "\r"), ("plan.xml", "\x1a\r")):
             with self.subTest(name):
                 self.write(name, STORED)
                 held = HeldFile(self, name, "read")
@@ -124,7 +125,7 @@ class RetriedSave(RallyplanTest):
                 kept = name + ".recovered"
                 self.assertIn(b"<title>Old plan</title>", self.read(kept))
                 held.release()
-                term.send("\r")
+                term.send(answer)
                 self.assertEqual(0, term.finish(timeout=60))
                 self.assertIn(on_screen(" Saved; '%s' is no longer needed and was removed." % kept),
                               "".join(term.screen()))
