@@ -13,7 +13,8 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "e2e"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "bench"))
 from make_event import make_event  # noqa: E402
-from sheet_in_chromium import SHOW, check_layout, chromium, with_script  # noqa: E402
+import chromium as browser  # noqa: E402
+from sheet_in_chromium import SHOW, check_layout, chromium  # noqa: E402
 from test_results import CARDS, HILL, ROSTER, TT_TIMES, csv_bytes  # noqa: E402
 
 # Twenty checks, a TT at each: more TTs than the classification has columns for; names long
@@ -96,12 +97,9 @@ def main():
                 continue
             failures += not check_layout(name, page, work)
             failures += not check_print(name, page, title, output, work)
-            for part, selector in (("classification", "section.grade:last-of-type"),
+            for part, selector in (("classification", "section.grade + section.grade"),
                                    ("cards", "div.card + div.card + div.card")):
-                shown = os.path.join(work, "%s-%s.html" % (name, part))
-                with_script(page, SHOW % selector.encode(), shown)
-                chromium(["--screenshot=" + os.path.join(output, "%s-%s.png" % (name, part)), "file://" + shown],
-                         work)
+                browser.screenshot(page, os.path.join(output, "%s-%s.png" % (name, part)), work, SHOW % selector)
         print("Screenshots, PDFs and printed pages in %s" % output)
     finally:
         shutil.rmtree(work, ignore_errors=True)
