@@ -9,42 +9,9 @@
 
 #include "sheet/csv_writer.h"
 #include "sheet/sheet_text.h"
+#include "test_support.h"
 
 namespace {
-
-// The start at 08:00; check 1 at 08:40 (20 km at 30 km/h), check 2 at 09:10
-// (15 km at 30 km/h) where B finishes, check 3 at 09:55 (30 km at 40 km/h)
-// where A finishes, and check 4 at 10:15 (10 km at 30 km/h) where B finishes
-// again.
-const char kEvent[] =
-    "<event><header><title>Hill</title></header><checks>"
-    "<check><open>8:00</open><location>Clubhouse</location><number>Start</number></check>"
-    "<check><distance>20</distance><number>Check 1</number><average>30</average><time>40</time>"
-    "<open>08:40</open><location>Quarry</location></check>"
-    "<check><distance>15</distance><number>Check 2</number><average>30</average><time>30</time>"
-    "<open>09:10</open><location>Ridge</location><finish><grade>B</grade></finish></check>"
-    "<check><distance>30</distance><number>Check 3</number><average>40</average><time>45</time>"
-    "<open>09:55</open><location>Ford</location><finish><grade>A</grade></finish></check>"
-    "<check><distance>10</distance><number>Check 4</number><average>30</average><time>20</time>"
-    "<open>10:15</open><location>Barn</location><finish><grade>B</grade></finish></check>"
-    "</checks></event>";
-
-EventSchedule ScheduleOf(const char* xml) {
-  TiXmlDocument document;
-  document.Parse(xml);
-  EventSchedule schedule;
-  ComputeSchedule(document, ScheduleLimits(), &schedule);
-  return schedule;
-}
-
-RaceDay DayOf(const EventSchedule& schedule, const char* roster, RosterPlacement placement) {
-  std::vector<Rider> riders;
-  std::string err;
-  EXPECT_TRUE(ReadRoster(roster, "r.csv", placement, &riders, &err)) << err;
-  RaceDay day;
-  PlanRaceDay(schedule, riders, placement.per_row, &day);
-  return day;
-}
 
 TEST(RiderParts, WarningsWorded) {
   const struct {
@@ -68,7 +35,7 @@ TEST(RiderParts, WarningsWorded) {
 }
 
 TEST(RiderParts, CsvPerRiderAndCheckToTheFinish) {
-  const EventSchedule schedule = ScheduleOf(kEvent);
+  const EventSchedule schedule = ScheduleOf(kHillEvent);
   const RaceDay day = DayOf(schedule,
                             "number;name;grade\n7;Ann;A\n12;\"=HYPERLINK(\"\"x\"\")\";B\n"
                             "-5;\"+Bo, \"\"Jr\"\"\";B\n@1;Tab;Z\n",
@@ -108,7 +75,7 @@ size_t Count(const std::string& text, const std::string& needle) {
 }
 
 TEST(RiderParts, CardAndStartListEscapeWhatTheRosterSays) {
-  const EventSchedule schedule = ScheduleOf(kEvent);
+  const EventSchedule schedule = ScheduleOf(kHillEvent);
   const RaceDay day = DayOf(schedule, "number,name,grade\n<7>,A & <b>,B\n9,Zed,Z\n", {0, 3});
   HtmlPage cards_page, start_page;
   TimeCards(schedule, day, 45, &cards_page);

@@ -9,42 +9,9 @@
 #include <vector>
 
 #include "schedule/schedule.h"
+#include "test_support.h"
 
 namespace {
-
-// The start at 08:00; check 1 at 08:40 (20 km at 30 km/h), check 2 at 09:10
-// (15 km at 30 km/h) where B finishes, check 3 at 09:55 (30 km at 40 km/h)
-// where A finishes, and check 4 at 10:15 (10 km at 30 km/h) where B finishes
-// again.
-const char kEvent[] =
-    "<event><header><title>Hill</title></header><checks>"
-    "<check><open>8:00</open><location>Clubhouse</location><number>Start</number></check>"
-    "<check><distance>20</distance><number>Check 1</number><average>30</average><time>40</time>"
-    "<open>08:40</open><location>Quarry</location></check>"
-    "<check><distance>15</distance><number>Check 2</number><average>30</average><time>30</time>"
-    "<open>09:10</open><location>Ridge</location><finish><grade>B</grade></finish></check>"
-    "<check><distance>30</distance><number>Check 3</number><average>40</average><time>45</time>"
-    "<open>09:55</open><location>Ford</location><finish><grade>A</grade></finish></check>"
-    "<check><distance>10</distance><number>Check 4</number><average>30</average><time>20</time>"
-    "<open>10:15</open><location>Barn</location><finish><grade>B</grade></finish></check>"
-    "</checks></event>";
-
-EventSchedule ScheduleOf(const std::string& xml) {
-  TiXmlDocument document;
-  document.Parse(xml.c_str());
-  EventSchedule schedule;
-  ComputeSchedule(document, ScheduleLimits(), &schedule);
-  return schedule;
-}
-
-RaceDay DayOf(const EventSchedule& schedule, const char* roster, RosterPlacement placement) {
-  std::vector<Rider> riders;
-  std::string err;
-  EXPECT_TRUE(ReadRoster(roster, "r.csv", placement, &riders, &err)) << err;
-  RaceDay day;
-  PlanRaceDay(schedule, riders, placement.per_row, &day);
-  return day;
-}
 
 std::vector<int> Ends(const RaceDay& day) {
   std::vector<int> ends;
@@ -53,7 +20,7 @@ std::vector<int> Ends(const RaceDay& day) {
 }
 
 TEST(RaceDay, PostsAreTheStartThenEveryCheck) {
-  const EventSchedule schedule = ScheduleOf(kEvent);
+  const EventSchedule schedule = ScheduleOf(kHillEvent);
   const std::vector<Post> posts = PostsOf(schedule);
   const struct {
     int check;
@@ -105,7 +72,7 @@ TEST(RaceDay, DueTimesRunThroughMidnight) {
 }
 
 TEST(RaceDay, CardsEndWhereTheGradeFirstFinishes) {
-  const EventSchedule schedule = ScheduleOf(kEvent);
+  const EventSchedule schedule = ScheduleOf(kHillEvent);
   ASSERT_EQ(4u, schedule.checks.size());
   // B finishes at check 2 and again at check 4: its riders stop at the first.
   // Grades match as written; a grade no check finishes rides to the last check.
@@ -233,7 +200,7 @@ TEST(RaceDay, AGradeNamedTwiceIsWarnedOfOnce) {
 }
 
 TEST(RaceDay, CrewsSeeTheRidersDueInEachRow) {
-  const EventSchedule schedule = ScheduleOf(kEvent);
+  const EventSchedule schedule = ScheduleOf(kHillEvent);
   const RaceDay day = DayOf(schedule,
                             "number,name,grade,row\n7,a,A,1\n12,b,B,1\n3,c,A,3\n21,d,B,3\n"
                             "5,e,Z,3\n",
@@ -309,7 +276,7 @@ TEST(RaceDay, FuelDumpsAndTtsWhereRidersMeetThem) {
 }
 
 TEST(RaceDay, RidersByNumberWholeNumbersByValueFirst) {
-  const EventSchedule schedule = ScheduleOf(kEvent);
+  const EventSchedule schedule = ScheduleOf(kHillEvent);
   const RaceDay day =
       DayOf(schedule, "number,name,grade\n12,a,A\n7A,b,A\n007,c,A\n100,d,A\n9,e,A\nB2,f,A\n0,g,A\n",
             {0, 9});

@@ -1,7 +1,10 @@
 // Test helpers.
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <vector>
 
 #include "console/prompt.h"
 #include "console/stream_line.h"
@@ -132,4 +135,34 @@ TiXmlElement* Parse(TiXmlDocument* document, const char* xml) {
   document->Clear();
   document->Parse(xml);
   return document->RootElement();
+}
+
+const char kHillEvent[] =
+    "<event><header><title>Hill</title></header><checks>"
+    "<check><open>8:00</open><location>Clubhouse</location><number>Start</number></check>"
+    "<check><distance>20</distance><number>Check 1</number><average>30</average><time>40</time>"
+    "<open>08:40</open><location>Quarry</location></check>"
+    "<check><distance>15</distance><number>Check 2</number><average>30</average><time>30</time>"
+    "<open>09:10</open><location>Ridge</location><finish><grade>B</grade></finish></check>"
+    "<check><distance>30</distance><number>Check 3</number><average>40</average><time>45</time>"
+    "<open>09:55</open><location>Ford</location><finish><grade>A</grade></finish></check>"
+    "<check><distance>10</distance><number>Check 4</number><average>30</average><time>20</time>"
+    "<open>10:15</open><location>Barn</location><finish><grade>B</grade></finish></check>"
+    "</checks></event>";
+
+EventSchedule ScheduleOf(const std::string& xml) {
+  TiXmlDocument document;
+  document.Parse(xml.c_str());
+  EventSchedule schedule;
+  ComputeSchedule(document, ScheduleLimits(), &schedule);
+  return schedule;
+}
+
+RaceDay DayOf(const EventSchedule& schedule, const char* roster, RosterPlacement placement) {
+  std::vector<Rider> riders;
+  std::string err;
+  EXPECT_TRUE(ReadRoster(roster, "r.csv", placement, &riders, &err)) << err;
+  RaceDay day;
+  PlanRaceDay(schedule, riders, placement.per_row, &day);
+  return day;
 }

@@ -11,6 +11,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "schedule/event_schedule.h"
+#include "schedule/race_day.h"
+#include "schedule/roster.h"
 
 // The console of the tests: the questions are answered from `answers`, one line
 // each, and what is shown is kept, while it lives; then standard input and
@@ -64,5 +67,16 @@ std::string Compact(const TiXmlNode& node);
 
 // Parses `xml` into *document and returns its root element.
 TiXmlElement* Parse(TiXmlDocument* document, const char* xml);
+
+// An event of the race day tests, "Hill": the start at 08:00; check 1 at 08:40 (20 km at 30 km/h),
+// check 2 at 09:10 (15 km at 30 km/h) where B finishes, check 3 at 09:55 (30 km at 40 km/h) where A
+// finishes, and check 4 at 10:15 (10 km at 30 km/h) where B finishes again.
+extern const char kHillEvent[];
+
+// Returns the schedule of a document given as XML.
+EventSchedule ScheduleOf(const std::string& xml);
+
+// Returns the race day of the riders a roster lists, placed by `placement`.
+RaceDay DayOf(const EventSchedule& schedule, const char* roster, RosterPlacement placement);
 
 #endif  // RALLYPLAN_TESTS_TEST_SUPPORT_H_

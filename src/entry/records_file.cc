@@ -2,7 +2,6 @@
 // that a time can be set without touching any other byte.
 #include "entry/records_file.h"
 
-#include "console/answer_text.h"
 #include "document/file_encoding.h"
 #include "document/load_error.h"
 #include "platform/files.h"
@@ -109,32 +108,6 @@ bool IsEmptyRecord(const Scanned& record) {
   return true;
 }
 
-// Returns the line (from 1) of the byte at `offset`.
-int LineOf(const std::string& text, size_t offset) {
-  int line = 1;
-  for (size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-      ++line;
-    }
-  }
-  return line;
-}
-
-// Returns a fault when the bytes are not UTF-8, or "" when they are, with its line.
-std::string EncodingFault(const std::string& bytes, int* line) {
-  *line = 1;
-  if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
-    return "not UTF-8 but UTF-16; save the file as CSV in UTF-8";
-  }
-  const size_t valid = ValidUtf8Length(bytes);
-  if (valid == bytes.size()) return "";
-  *line = LineOf(bytes, valid);
-  static const char kHex[] = "0123456789ABCDEF";
-  const unsigned char c = static_cast<unsigned char>(bytes[valid]);
-  return std::string("not UTF-8 (the byte 0x") + kHex[c >> 4] + kHex[c & 15] +
-         "); save the file as CSV in UTF-8";
-}
-
 // Finds the three columns in the header. Returns a fault, or "" when all are there.
 std::string FindColumns(const std::vector<std::string>& header, RecordsFile* file) {
   const struct {
@@ -203,7 +176,7 @@ bool ParseRecordsFile(const std::string& bytes, const std::string& name, Records
                       std::string* err) {
   file->name = name;
   int line = 1;
-  std::string fault = EncodingFault(bytes, &line);
+  std::string fault = CsvEncodingFault(bytes, "the file", &line);
   const auto failed = [&](int at) {
     *err = name + ":" + std::to_string(at) + ": " + fault;
     return false;
