@@ -47,6 +47,13 @@ document.querySelectorAll('section.crew').forEach(function (s) {
   s.querySelectorAll('.box').forEach(function (b) { boxes.push(size(b)); });
   r.crew_boxes.push(boxes);
 });
+// A number of the schedule on one line, never broken between its digits.
+r.broken = [];
+document.querySelectorAll('table.checks td.number').forEach(function (td) {
+  var range = document.createRange();
+  range.selectNodeContents(td);
+  if (range.getClientRects().length > 1) r.broken.push(td.textContent);
+});
 // The chart in its own units: the labels of the time axis, the grades' labels, the route's legs.
 var svg = document.querySelector('svg.chart');
 if (svg) {
@@ -164,6 +171,9 @@ class ClubPackInChromium(unittest.TestCase):
                               if "Marshal's name" not in self.pages[b - 1]])
         # The start's sheet lists all 60 riders.
         self.assertEqual(len(ROSTER), DUE_AT_CHECKS[0])
+
+    def test_schedule_numbers_whole(self):
+        self.assertEqual([], self.shown["broken"])
 
     def test_chart_time_axis_from_start_to_finish_and_labels_clear(self):
         self.assertTrue(self.shown["times"], "no time labels on the chart")
