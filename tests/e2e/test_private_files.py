@@ -194,6 +194,8 @@ class LockOfADocument(PrivateFileTest):
         ]
         for mode, acl, may, may_not in cases:
             with self.subTest(mode=oct(mode), acl=acl):
+                if os.path.exists(self.path(LOCK)):
+                    os.remove(self.path(LOCK))  # by a case that failed
                 subprocess.run(["setfacl", "-b", self.path("plan.xml")], check=True, timeout=60)
                 os.chmod(self.path("plan.xml"), mode)
                 if acl:
@@ -208,7 +210,16 @@ class LockOfADocument(PrivateFileTest):
                     self.assertTrue(self.may_lock(uid, groups), (uid, groups))
                 for uid, groups in may_not:
                     self.assertFalse(self.may_lock(uid, groups), (uid, groups))
-                os.remove(self.path(LOCK))
+
+    def test_a_new_documents_lock_is_for_those_who_may_write_its_folder(self):
+        os.remove(self.path("plan.xml"))
+        self.make_shared(mode=0o2775, group=USERS)
+        run = self.held_run(umask=0o077)
+        self.assertFalse(self.may_lock(NOBODY))
+        run.kill()
+        run.communicate(timeout=30)
+        self.assertTrue(self.may_lock(NOBODY, [USERS]))
+        self.assertFalse(self.may_lock(NOBODY))
 
     def test_a_lock_left_wide_by_an_older_run_is_narrowed_when_taken(self):
         os.chmod(self.path("plan.xml"), 0o644)
