@@ -255,7 +255,7 @@ void Card(const EventSchedule& schedule, const ScoringEvent& event, const RiderS
                 " \u00d7 " + RideTimeText(tt.substitute, d) +
                 " (no time: the slowest of the grade and a half)";
       }
-      if (tt.rides > 1 || tt.substituted) text += " = " + RideTimeText(tt.counted, d);
+      if (tt.times.size() > 1 || tt.substituted) text += " = " + RideTimeText(tt.counted, d);
       if (tt.corrected) text += " (a correction)";
       page->Raw(i ? "<br>" : "");
       page->Text(text);
@@ -270,7 +270,13 @@ void Card(const EventSchedule& schedule, const ScoringEvent& event, const RiderS
     page->Raw("<ul>\n");
     for (const CorrectionRecord& c : s.corrections) {
       std::string text = "Correction (" + Place(c.place, files) + "): " + c.kind;
-      if (!c.target.empty()) text += " " + c.target;
+      // A check by its label, however the correction named it.
+      const int check = Lowered(c.kind) == "time" ? FindCheck(event.labels, c.target) : -1;
+      if (check >= 0) {
+        text += " " + event.labels[static_cast<size_t>(check)];
+      } else if (!c.target.empty()) {
+        text += " " + c.target;
+      }
       text += " " + (c.value.empty() ? std::string("none") : c.value) + ", because " + c.reason;
       page->Element("li", nullptr, text);
       page->Raw("\n");

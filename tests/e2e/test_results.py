@@ -189,6 +189,9 @@ class ScoredByHand(ResultsTest):
         card = parsed_page.tables["scored"]
         self.assertIn(["Check 2", "Ridge", "11:11", "11:12", "+1", "60", "61"], card)
         self.assertIn("an arrival at Check 3, after the grade's finish, ignored", page)
+        # 4 stopped before Check 3: neither TT 2 nor TT 1's second ride is missed, and the one
+        # time stands alone.
+        self.assertIn("TT 2: no time<br>TT 1: 1:40.00</p>", page)
         self.assertIn("Time out: more than 60 minutes late in all (--late): 60 is still in, 61 is out.", page)
 
 
@@ -348,6 +351,8 @@ class Corrections(ResultsTest):
         ], parsed(result.stdout)[1:])
         page = self.results("-o", "-", "hill.xml", "arrivals.csv", "tt.csv", "bad.csv", "fix.csv").stdout.decode()
         self.assertIn("Correction (fix.csv:8): penalty +120, because cut the course", page)
+        # A check named by its place is shown by its label.
+        self.assertIn("Correction (fix.csv:3): time Check 3 10:31, because second sheet", page)
 
 
     def test_status_dnf_and_dns_and_the_faults_of_corrections(self):
