@@ -46,6 +46,21 @@ def records(data):
     return [tuple(row) for row in csv.reader(io.StringIO(data.decode()))][1:]
 
 
+def kill_session(leader):
+    """SIGKILL to every process of the session `leader` leads: the program, and under Wine
+    the Windows process that its loader started, which a kill of the loader alone leaves
+    running."""
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        # After the name: state, parent, process group, session.
+        if int(fields[3]) == leader:
+            os.kill(int(entry), signal.SIGKILL)
+
+
 class EntryTest(RallyplanTest):
     def setUp(self):
         super().setUp()
@@ -294,14 +309,13 @@ class TwoClerks(EntryTest):
         self.assertEqual(0, first.finish(timeout=60))
         self.assertEqual(HEADER + "2,7,00:31\n", self.saved())
 
-    @only_on_linux
     def test_a_kill_between_answers_leaves_a_whole_file_with_every_answer_given(self):
         self.write("arrivals.csv", HEADER + "1,7,00:01\n")
         term = self.terminal("2", "arrivals.csv")
         self.answer(term, "7", b"", "00:31", timeout=FIRST_WAIT)
         self.answer(term, "12", BACKSPACE + b"4", "00:31")
         term.expect(question("3") + "00:32")
-        os.kill(term.process.pid, signal.SIGKILL)
+        kill_session(term.process.pid)
         self.assertEqual(-signal.SIGKILL, term.process.wait(timeout=30))
         self.assertEqual(HEADER + "1,7,00:01\n2,7,00:31\n2,12,00:34\n", self.saved())
         self.assertEqual(["arrivals.csv", "night.xml", "riders.csv"],
