@@ -32,14 +32,14 @@ void StartTable(const RaceDay& day, HtmlPage* page) {
   }
   // Row, start and number as wide as they need; the rider takes what the
   // club and machine leave.
-  const int rider_width = 61 - (clubs ? 19 : 0) - (machines ? 16 : 0);
+  const int rider_width = 64 - (clubs ? 19 : 0) - (machines ? 19 : 0);
   page->Raw(
       "<section class=\"start-list\">\n<h2>Start list</h2>\n<table class=\"start-list\">\n"
       "<colgroup>\n<col style=\"width: 6%\">\n<col style=\"width: 8%\">\n"
       "<col style=\"width: 7%\">\n<col style=\"width: " +
-      std::to_string(rider_width) + "%\">\n<col style=\"width: 18%\">\n");
+      std::to_string(rider_width) + "%\">\n<col style=\"width: 15%\">\n");
   if (clubs) page->Raw("<col style=\"width: 19%\">\n");
-  if (machines) page->Raw("<col style=\"width: 16%\">\n");
+  if (machines) page->Raw("<col style=\"width: 19%\">\n");
   page->Raw(
       "</colgroup>\n<thead><tr>\n<th class=\"number\">Row</th>\n<th>Start</th>\n"
       "<th class=\"number\">No.</th>\n<th>Rider</th>\n<th>Grade</th>\n");
