@@ -266,6 +266,23 @@ class OnePipe(EntryTest):
         self.assertIn(b"Rider 7^[[2J arrived at?", result.stdout)
         self.assertEqual(HEADER + "2,7\x1b[2J,\n", self.saved())
 
+    def test_a_label_in_any_language_names_the_check(self):
+        label = "Contr\u00f4le \u0420\u0438\u0434\u0436\u00a02"
+        self.write("night.xml", NIGHT.replace("<number>Check 2</number>", "<number>%s</number>" % label))
+        result = self.enter(["00:33", "00:31"], label, "arrivals.csv")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertIn(" %s: 1 on their minute, 0 early, 1 late, 0 no arrival, 3 not entered." % label,
+                      result.stdout.decode())
+        self.assertEqual(HEADER + "%s,7,00:33\n%s,12,00:31\n" % (label, label), self.saved())
+        # The results find the check by the label the file names it by.
+        scored = subprocess.run(RESULTS + ["--riders", "riders.csv"] + ARGS + ["--csv", "--detail", "-o", "-",
+                                                                               "night.xml", "arrivals.csv"],
+                                cwd=self.folder, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                timeout=120)
+        self.assertEqual(0, scored.returncode, scored.stderr)
+        detail = list(csv.DictReader(io.StringIO(scored.stdout.decode().replace("\r\n", "\n"))))
+        self.assertIn(("7", label, "00:33"), [(d["number"], d["check"], d["arrival"]) for d in detail])
+
     def test_names_the_check_by_its_label_too(self):
         result = self.enter(["00:31"], "check 2", "arrivals.csv")
         self.assertEqual(0, result.returncode, result.stderr)
