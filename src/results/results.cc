@@ -36,7 +36,8 @@ constexpr char kUsage[] =
     "                         [--tt-precision 1|0.1|0.01|0.001] [--csv [--detail]]\n"
     "                         [-o OUTPUT] DOCUMENT RECORDS.csv...\n"
     "       rallyplan-results --enter CHECK --riders ROSTER.csv [--per-row K]\n"
-    "                         [--first-row 0|1] DOCUMENT RECORDS.csv [EARLIER.csv...]\n";
+    "                         [--first-row 0|1] DOCUMENT RECORDS.csv\n"
+    "                         [EARLIER.csv...]\n";
 
 constexpr char kHelp[] =
     "\n"
@@ -58,8 +59,8 @@ constexpr char kHelp[] =
     "before the next question. The due times carry from the arrivals at the checks\n"
     "before, in RECORDS.csv and in each EARLIER.csv, which are only read.\n"
     "\n"
-    "  --enter CHECK        the check, by its place (1 for the first after the start)\n"
-    "                       or its label\n"
+    "  --enter CHECK        type in the arrivals at CHECK: its place (1 for the first\n"
+    "                       check after the start) or its label\n"
     "  --riders ROSTER      the riders, from the roster the cards were made with;\n"
     "                       at most 64 MiB and 500000 riders\n"
     "  --per-row K          riders to a row when the roster gives no rows (default 3)\n"
