@@ -131,6 +131,13 @@ void FuelCell(const ScheduleCheck& c, HtmlPage* page) {
   page->Raw("</td>\n");
 }
 
+// Returns a TT's description from the event's list, or "" without one.
+std::string TtDescription(const std::string& tt,
+                          const std::unordered_map<std::string, std::string>& tt_descriptions) {
+  const auto found = tt_descriptions.find(Normalized(tt));
+  return found == tt_descriptions.end() ? std::string() : found->second;
+}
+
 // The cells of the schedule, thousands of them: their tags given whole.
 constexpr char kTd[] = "<td>";
 constexpr char kTdNumber[] = "<td class=\"number\">";
@@ -163,13 +170,23 @@ void ScheduleRow(const ScheduleCheck& c, bool start, const SheetOptions& options
   if (WithRows(options)) page->Between(kTdTime, Closes(options, c.opens), kTdEnd);
   FuelCell(c, page);
   page->Raw(kTd);
-  for (size_t k = 0; k < c.tts.size(); ++k) {
-    if (k > 0) page->Raw("<br>");
-    page->Between("<strong>", c.tts[k], "</strong>");
-    const auto found = tt_descriptions.find(Normalized(c.tts[k]));
-    if (found != tt_descriptions.end() && HasText(found->second)) {
-      page->Between(" <span class=\"small\">", found->second, "</span>");
+  // TTs one after another with one description (a test ridden twice) share
+  // its line: "3, 4 Malham Moor".
+  for (size_t k = 0; k < c.tts.size();) {
+    const std::string description = TtDescription(c.tts[k], tt_descriptions);
+    size_t end = k + 1;
+    while (end < c.tts.size() && HasText(description) &&
+           TtDescription(c.tts[end], tt_descriptions) == description) {
+      ++end;
     }
+    if (k > 0) page->Raw("<br>");
+    page->Between("<strong>",
+                  Joined(std::vector<std::string>(c.tts.begin() + static_cast<std::ptrdiff_t>(k),
+                                                  c.tts.begin() + static_cast<std::ptrdiff_t>(end)),
+                         ", "),
+                  "</strong>");
+    if (HasText(description)) page->Between(" <span class=\"small\">", description, "</span>");
+    k = end;
   }
   page->Raw(kTdEnd);
   page->Raw(kTd);

@@ -133,8 +133,9 @@ class ClubEvent(SheetTest):
                          re.findall(r'<text class="(start-time|hour|finish-time)"[^>]*>([^<]*)</text>', svg))
         self.assertIn("Expert, Clubman", re.findall(r'<text class="grade"[^>]*>([^<]*)</text>', svg))
         checks = Tables(pack).tables["checks"]
-        self.assertEqual("3 Malham Moor grass track, ridden twice | 4 Malham Moor grass track, ridden twice",
-                         checks[5][10])
+        # TT 3 and 4 are one test ridden twice: one line, both numbers.
+        self.assertEqual("3, 4 Malham Moor grass track, ridden twice", checks[5][10])
+        self.assertEqual("1 Quarry special test: tight loop through the old workings", checks[2][10])
 
 
 @unittest.skipUnless(ON_WINE and os.path.exists(LINUX_SHEET), "needs the Windows build and the Linux one")

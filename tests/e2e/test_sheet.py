@@ -288,10 +288,16 @@ class Sheet(SheetTest):
             ride = "%d:%02d" % divmod(minute - 465, 60)
             self.assertEqual([str(i), "Point %d" % i + (" | Rocky" if i % 2 else ""), str(km), str(so_far),
                               str(speed), str(km * 60 // speed), ride, "%02d:%02d" % divmod(minute, 60)], row[:8])
-            # Each TT beside its description in the list, when the list holds it.
+            # Each TT beside its description in the list, when the list holds it; TTs one after
+            # another with one description share its line.
             described = {"3": "Quarry", "3a": "Quarry", "6": "Woods"}
-            tts = ["%d" % i, "%da" % i] if i % 3 == 0 else []
-            self.assertEqual(" | ".join((tt + " " + described[tt]) if tt in described else tt for tt in tts), row[9])
+            lines = []
+            for tt in (["%d" % i, "%da" % i] if i % 3 == 0 else []):
+                if lines and tt in described and lines[-1][1] == described[tt]:
+                    lines[-1][0].append(tt)
+                else:
+                    lines.append(([tt], described.get(tt)))
+            self.assertEqual(" | ".join(", ".join(n) + (" " + d if d else "") for n, d in lines), row[9])
             self.assertEqual("Drop at %d | Cattle" % i if i % 5 == 0 else "", row[10])
             grade = {6: "B", 12: "A"}.get(i)
             self.assertEqual("%s finish: ride %s, %d km" % (grade, ride, so_far) if grade else "", row[11])
