@@ -6,6 +6,7 @@ import os
 from harness import ON_WINE, COMMAND, RallyplanTest, Terminal, unittest, windows_path
 
 SHEET = os.environ.get("RALLYPLAN_SHEET", "").split()
+RESULTS = os.environ.get("RALLYPLAN_RESULTS", "").split()
 
 NAME = "plan.xml"  # the names of every language have a test of their own
 DATE = "Z\u00fcrich \u0160umava \u0420 \u20ac5"  # Latin 1, Latin 2, Cyrillic, the euro
@@ -61,7 +62,8 @@ class CodePages(RallyplanTest):
         self.write(czech, DOCUMENT)
         os.mkdir(self.path(cyrillic))
         # rallyplan-sheet's report, and rallyplan's refusal of a folder in place of a document;
-        # the refusals of a command line, quoting a name and a value typed in another script.
+        # the refusals of a command line, quoting a name and a value typed in another script,
+        # by each program.
         runs = [(SHEET, cyrillic + ".xml", "Route sheet written to '%s.html'." % cyrillic),
                 (COMMAND, cyrillic, "Could not edit '%s': it is not a regular file; nothing was asked or written."
                  % cyrillic),
@@ -70,7 +72,11 @@ class CodePages(RallyplanTest):
                 (SHEET, "--riders M\u00fcller.csv " + czech,
                  "rallyplan-sheet: cannot read the roster 'M\u00fcller.csv': no such file"),
                 (SHEET, "--rows \uff12 " + czech, "rallyplan-sheet: --rows takes a whole number from 0 to 500, "
-                 "not '\uff12'")]
+                 "not '\uff12'"),
+                (RESULTS, "--riders M\u00fcller.csv %s a.csv" % czech,
+                 "rallyplan-results: cannot read the roster 'M\u00fcller.csv': no such file; nothing written"),
+                (RESULTS, "--late \uff12 --riders M\u00fcller.csv %s a.csv" % czech,
+                 "rallyplan-results: --late takes a whole number from 0 to 1440, not '\uff12'")]
         for code_page in (437, 850, 1252, 65001):
             for program, name, message in runs:
                 with self.subTest(code_page=code_page, message=message):

@@ -8,8 +8,10 @@ import subprocess
 
 from harness import ON_WINE, RallyplanTest, Terminal, stored_plan, unittest
 from test_riders import ROSTER, roster_bytes
+import test_results
 
 SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET", ""))
+RESULTS = shlex.split(os.environ.get("RALLYPLAN_RESULTS", ""))
 HOLD_OPEN = shlex.split(os.environ.get("RALLYPLAN_HOLD_OPEN", ""))
 STORED = b"<event><header><title>Old plan</title></header><checks/></event>"
 SHARING_VIOLATION = "it is not a readable file (Sharing violation)"
@@ -39,9 +41,10 @@ class HeldOpen(RallyplanTest):
     def hold(self, name, share="read"):
         return HeldFile(self, name, share)
 
-    def sheet(self, *args):
-        result = subprocess.run(SHEET + list(args), cwd=self.folder, env=self.env, stdout=subprocess.PIPE,
+    def sheet(self, *args, program=SHEET):
+        result = subprocess.run(program + list(args), cwd=self.folder, env=self.env, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, timeout=120)
+        result.stdout = result.stdout.replace(b"\r\n", b"\n")
         result.stderr = result.stderr.replace(b"\r\n", b"\n")
         return result
 
@@ -99,6 +102,40 @@ class HeldOpen(RallyplanTest):
                 self.assertEqual(message, refused.stderr.decode().strip())
                 self.assertFalse(os.path.exists(self.path("ev.html")))
                 held.release()
+
+    def test_the_results_read_files_held_open_elsewhere_and_name_those_none_may_read(self):
+        # Named as an organiser's files are, in Czech, German and Cyrillic.
+        document, roster, records = "T\u0159ebo\u0148.xml", "M\u00fcller.csv", "\u041f\u0440\u0438\u0435\u0437\u0434.csv"
+        self.write(document, test_results.HILL)
+        self.write(roster, roster_bytes(test_results.ROSTER))
+        self.write(records, test_results.csv_bytes([("check", "number", "time"), ("1", "1", "9:30")]))
+        args = ["--riders", roster, "--csv", "-o", "-", document, records]
+        held = [self.hold(name) for name in (document, roster, records)]
+        made = self.sheet(*args, program=RESULTS)
+        self.assertEqual(0, made.returncode, made.stderr.decode())
+        self.assertIn("\u00c9lodie \u0160imek", made.stdout.decode())
+        for each in held:
+            each.release()
+        cases = [(document, "cannot read '%s': "), (roster, "cannot read the roster '%s': "),
+                 (records, "cannot read the records '%s': ")]
+        for name, refusal in cases:
+            with self.subTest(name):
+                each = self.hold(name, "none")
+                refused = self.sheet("--riders", roster, document, records, program=RESULTS)
+                self.assertEqual(2, refused.returncode)
+                self.assertEqual("rallyplan-results: " + refusal % name + SHARING_VIOLATION + "; nothing written",
+                                 refused.stderr.decode().strip())
+                self.assertEqual(sorted([document, roster, records]), sorted(os.listdir(self.folder)))
+                each.release()
+        # The arrivals typed into a records file none may read: refused before the first question.
+        before = self.read(records)
+        each = self.hold(records, "none")
+        refused = self.sheet("--enter", "1", "--riders", roster, document, records, program=RESULTS)
+        self.assertEqual((2, b""), (refused.returncode, refused.stdout))
+        self.assertEqual("rallyplan-results: cannot read '%s': %s; it was left as it was; nothing was asked or "
+                         "written." % (records, SHARING_VIOLATION), refused.stderr.decode().strip())
+        each.release()
+        self.assertEqual(before, self.read(records))
 
 
 def on_screen(text):
