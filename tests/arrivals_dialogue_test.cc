@@ -173,4 +173,38 @@ TEST_F(ArrivalsDialogueTest, AFailedSaveEndsTheDialogueSayingWhatWasKept) {
   EXPECT_EQ(std::string::npos, shown_.find("Rider 3")) << shown_;
 }
 
+TEST(ArrivalsSummary, CountsEachRiderByTheMinuteNearestItsDueTime) {
+  // One rider due at 00:01 the day after the start (23:50): a time is taken as
+  // its occurrence nearest the due time, so 23:59 is two minutes early and
+  // 00:05 four late; seconds are dropped, so 00:01:59 is on the minute.
+  const struct {
+    const char* time;  // null: no record of the rider at all
+    int on_minute, early, late, no_arrival, not_entered;
+  } kCases[] = {
+      {"00:01", 1, 0, 0, 0, 0},      {"00:01:59", 1, 0, 0, 0, 0}, {"23:59", 0, 1, 0, 0, 0},
+      {"00:05", 0, 0, 1, 0, 0},      {"", 0, 0, 0, 1, 0},         {nullptr, 0, 0, 0, 0, 1},
+      {"not a time", 0, 0, 0, 0, 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.time ? c.time : "(none)");
+    const std::string bytes =
+        c.time ? std::string("check,number,time\n2,7,") + c.time + "\n" : "check,number,time\n";
+    RecordsFile file;
+    std::string err;
+    ASSERT_TRUE(ParseRecordsFile(bytes, "arrivals.csv", &file, &err)) << err;
+    EntryCheck check;
+    check.check = "2";
+    check.label = "Check 2";
+    check.riders = {{"7", 1, 24 * 60 + 1, 23 * 60 + 51, 24 * 60 + 1, {}}};
+    if (c.time) check.riders[0].lines = {0};
+    check.expected = 1;
+    const EntrySummary summary = SummarizeArrivals(check, file);
+    EXPECT_EQ(c.on_minute, summary.on_minute);
+    EXPECT_EQ(c.early, summary.early);
+    EXPECT_EQ(c.late, summary.late);
+    EXPECT_EQ(c.no_arrival, summary.no_arrival);
+    EXPECT_EQ(c.not_entered, summary.not_entered);
+  }
+}
+
 }  // namespace

@@ -143,6 +143,22 @@ class OnTheTerminal(EntryTest):
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertEqual(HEADER + "2,7,00:33\n2,12,00:31\n", self.saved())
 
+    @only_on_linux
+    def test_the_session_ending_keeps_every_answer_given_and_stores_none_for_the_rider_asked(self):
+        for signal_number in (signal.SIGHUP, signal.SIGTERM):
+            with self.subTest(signal.Signals(signal_number).name):
+                self.write("arrivals.csv", HEADER)
+                term = self.terminal("2", "arrivals.csv")
+                self.answer(term, "7", BACKSPACE + b"3", "00:31", timeout=FIRST_WAIT)
+                term.expect(question("12") + "00:31")
+                term.send(BACKSPACE + b"9")
+                term.expect(question("12") + "00:39")
+                term.process.send_signal(signal_number)
+                self.assertEqual(0, term.finish(timeout=60))
+                term.expect(" Check 2: 0 on their minute, 0 early, 1 late, 0 no arrival, 4 not entered.")
+                self.assertNotIn(ANOTHER, "\n".join(term.screen()))
+                self.assertEqual(HEADER + "2,7,00:33\n", self.saved())
+
     def test_carried_due_times_follow_a_late_arrival_at_the_check_before(self):
         # 7 arrived at check 2 six minutes late (00:37), in an earlier file; 3 early at 00:30,
         # in the records file itself; 21 has no arrival there: the plan's 01:17 carries on.
