@@ -323,7 +323,11 @@ int RunResults(int argc, char** argv, EnterArrivals enter) {
                           : options.detail ? DetailCsv(event, results)
                                            : ClassificationCsv(event, results, options.rules);
   std::string why;
-  if (!WriteOutputFile(output, out, options.document, &why)) {
+  // The default output only replaces a regular file, as the sheet's does.
+  const bool written = options.output.empty()
+                           ? ReplaceFileBeside(output, out, options.document, &why)
+                           : WriteOutputFile(output, out, options.document, &why);
+  if (!written) {
     Message(stderr, std::string(kProgram) + ": cannot write '" + output + "': " + why +
                         "; any results there were left as they were");
     return 1;

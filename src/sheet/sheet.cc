@@ -216,7 +216,12 @@ bool MakeSheet(TiXmlDocument* document, const SheetOptions& options, const std::
   }
   std::string sheet, why;
   if (!SheetOf(*document, options, &sheet, err, riders)) return false;
-  if (!WriteOutputFile(output, sheet, name, &why)) {
+  // An output named is written as it stands; the one named after the document
+  // only replaces a regular file, as rallyplan's sheet does: a FIFO there,
+  // perhaps another user's, would take a private sheet or hold the run for good.
+  const bool written = options.output.empty() ? ReplaceFileBeside(output, sheet, name, &why)
+                                              : WriteOutputFile(output, sheet, name, &why);
+  if (!written) {
     *err = "cannot write '" + output + "': " + why + "; any sheet there was left as it was";
     return false;
   }

@@ -181,6 +181,39 @@ class SheetOfAPrivateDocument(PrivateFileTest):
         self.assertFalse(self.may_read(UNNAMED, "plan.html"))
 
 
+class FifoAtTheDefaultName(PrivateFileTest):
+    def test_another_users_fifo_gets_nothing_and_holds_nothing(self):
+        # A folder everyone may write, the document private; another user's FIFO where the
+        # sheet or the results would go, and that user reading it.
+        self.make_shared()
+        os.chmod(self.path("plan.xml"), 0o600)
+        self.write("roster.csv", "number,name,grade\r\n1,Ann,Juniors\r\n")
+        self.write("arrivals.csv", "check,number,time\r\n")
+        results = RESULTS + ["--riders", "roster.csv", "plan.xml", "arrivals.csv"]
+        cases = [
+            (SHEET + ["plan.xml"], "plan.html", "rallyplan-sheet: cannot write 'plan.html': it is not a regular "
+                                                "file; any sheet there was left as it was"),
+            (results, "plan-results.html", "rallyplan-results: cannot write 'plan-results.html': it is not a "
+                                           "regular file; any results there were left as they were"),
+            (results + ["--csv"], "plan-results.csv", "rallyplan-results: cannot write 'plan-results.csv': it is "
+                                                      "not a regular file; any results there were left as they were"),
+        ]
+        for command, name, told in cases:
+            with self.subTest(name=name):
+                os.mkfifo(self.path(name))
+                os.chown(self.path(name), NOBODY, NOBODY)
+                reader = subprocess.Popen(self.program_as(NOBODY, ["/bin/cat"]) + [self.path(name)],
+                                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                self.addCleanup(lambda r=reader: r.poll() is None and r.kill())
+                result = subprocess.run(command, cwd=self.folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        timeout=60)
+                self.assertEqual((1, b"", told), (result.returncode, result.stdout, result.stderr.decode().strip()))
+                self.assertTrue(stat.S_ISFIFO(os.lstat(self.path(name)).st_mode))
+                # The reader's end: it got nothing.
+                os.close(os.open(self.path(name), os.O_WRONLY | os.O_NONBLOCK))
+                self.assertEqual(b"", reader.communicate(timeout=30)[0])
+
+
 class LockOfADocument(PrivateFileTest):
     def test_only_those_who_may_write_the_document_may_take_its_lock(self):
         os.chown(self.path("plan.xml"), 0, USERS)
