@@ -424,7 +424,8 @@ class Refusals(ResultsTest):
     def test_records_files_that_cannot_be_used(self):
         cases = [
             ("nope.csv", None, "cannot read the records 'nope.csv': no such file"),
-            ("folder.csv", None, "cannot read the records 'folder.csv': it is not a readable file (not a regular file)"),
+            ("folder.csv", None, "cannot read the records 'folder.csv': it is not a readable file (%s)"
+             % ("Access denied" if ON_WINE else "not a regular file")),
             ("empty.csv", b"", "empty.csv:1: the file is empty: no header row (check, number, time (arrivals); "
                                "tt, number, time or tt, number, start, finish (TT times); number, kind, target, "
                                "value, reason (corrections))"),
