@@ -197,7 +197,11 @@ void ScheduleRow(const ScheduleCheck& c, bool start, const SheetOptions& options
   page->Raw("</td>\n<td>");
   if (c.has_finish) {
     page->Text(FinishText(c));
-    page->Between(" finish: <span class=\"token\">ride ", ride_total, "</span>, ");
+    // "ride 1:16" stays whole; a ride of a million hours may still break to fit.
+    page->Raw(ride_total.size() <= 7 ? " finish: <span class=\"token\">ride "
+                                     : " finish: <span>ride ");
+    page->Text(ride_total);
+    page->Raw("</span>, ");
     page->Text(total);
     page->Raw(" km");
   }
