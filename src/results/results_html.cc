@@ -3,6 +3,7 @@
 #include "results/results_html.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "document/markup_text.h"
 #include "results/record_times.h"
@@ -190,8 +191,19 @@ std::string NoteText(const CardNote& note, const std::vector<std::string>& files
   return "";
 }
 
+// The problems of each rider's records, by the rider's number key, in the order of the problems.
+std::unordered_map<std::string, std::vector<const Problem*>> ProblemsByRider(
+    const Results& results) {
+  std::unordered_map<std::string, std::vector<const Problem*>> by_rider;
+  for (const Problem& problem : results.problems) {
+    if (!problem.number.empty()) by_rider[NumberKey(problem.number)].push_back(&problem);
+  }
+  return by_rider;
+}
+
 void Card(const EventSchedule& schedule, const ScoringEvent& event, const RiderScore& s,
-          const ScoringRules& rules, const std::vector<std::string>& files, Page* page) {
+          const ScoringRules& rules, const std::vector<std::string>& files,
+          const std::vector<const Problem*>& problems, Page* page) {
   const int d = rules.tt_decimals;
   const ScoringRider& rider = event.riders[s.rider];
   const Route& route = event.routes[rider.route];
@@ -266,7 +278,7 @@ void Card(const EventSchedule& schedule, const ScoringEvent& event, const RiderS
                 "Penalties " + std::to_string(s.penalty) + " s, TT " + RideTimeText(s.tt, d) +
                     ", total " + RideTimeText(s.total, d) + ".");
   page->Raw("\n");
-  if (!s.corrections.empty() || !s.notes.empty()) {
+  if (!s.corrections.empty() || !s.notes.empty() || !problems.empty()) {
     page->Raw("<ul>\n");
     for (const CorrectionRecord& c : s.corrections) {
       std::string text = "Correction (" + Place(c.place, files) + "): " + c.kind;
@@ -283,6 +295,15 @@ void Card(const EventSchedule& schedule, const ScoringEvent& event, const RiderS
     }
     for (const CardNote& note : s.notes) {
       page->Element("li", nullptr, NoteText(note, files));
+      page->Raw("\n");
+    }
+    // The rider's records that were not used, as the problems page words them, without
+    // the rider's number.
+    for (const Problem* problem : problems) {
+      ::Problem unnamed = *problem;
+      unnamed.number.clear();
+      page->Element("li", nullptr,
+                    "Problem (" + Place(problem->place, files) + "): " + ProblemText(unnamed));
       page->Raw("\n");
     }
     page->Raw("</ul>\n");
@@ -356,10 +377,14 @@ std::string ResultsPage(const EventSchedule& schedule, const ScoringEvent& event
     page.Raw("\n");
   }
   Classification(event, results, rules, &page);
+  const auto problems = ProblemsByRider(results);
+  static const std::vector<const Problem*> kNone;
   page.Raw("<section class=\"cards\">\n<h2>Scored cards</h2>\n");
   for (const GradeResults& grade : results.grades) {
     for (const size_t i : grade.scores) {
-      Card(schedule, event, results.scores[i], rules, files, &page);
+      const auto found = problems.find(NumberKey(event.riders[i].number));
+      Card(schedule, event, results.scores[i], rules, files,
+           found == problems.end() ? kNone : found->second, &page);
     }
   }
   page.Raw("</section>\n");

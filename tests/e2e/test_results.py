@@ -308,6 +308,12 @@ class Problems(ResultsTest):
         self.assertEqual("Provisional", page.texts["provisional"])
         self.assertIn("bad.csv:6: rider 1: a second arrival minute at Check 3 (the first at arrivals.csv:4): "
                       "held until a correction settles it", page.items[None])
+        # Each rider's card lists the rider's records that were ignored, too.
+        for item in ("Problem (bad.csv:4): arrival at 08:55, before the rider's start at 09:00",
+                     "Problem (bad.csv:6): a second arrival minute at Check 3 (the first at arrivals.csv:4): held "
+                     "until a correction settles it",
+                     "Problem (fix.csv:4): Check 4 is not on the route of grade 'B'"):
+            self.assertIn(item, page.items[None])
         # Rider 1 is held; the rest stands as scored by hand.
         result = self.results("--csv", "-o", "-", "hill.xml", "arrivals.csv", "tt.csv", "bad.csv")
         rows = {r[2]: r for r in parsed(result.stdout)[1:]}
