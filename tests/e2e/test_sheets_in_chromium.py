@@ -47,6 +47,23 @@ document.querySelectorAll('section.crew').forEach(function (s) {
   s.querySelectorAll('.box').forEach(function (b) { boxes.push(size(b)); });
   r.crew_boxes.push(boxes);
 });
+// How many lines a cell's text takes: its boxes' tops, those of a smaller type on the same line
+// a pixel or two apart.
+function lines(cell) {
+  var range = document.createRange(), tops = [], count = 0, last = -100;
+  range.selectNodeContents(cell);
+  Array.prototype.forEach.call(range.getClientRects(), function (r) { tops.push(r.top); });
+  tops.sort(function (a, b) { return a - b; }).forEach(function (top) {
+    if (top > last + 4) count++;
+    last = top;
+  });
+  return count;
+}
+// A card's place on one line, in every line of a post (its second cell).
+r.place_lines = [];
+document.querySelectorAll('div.time-card tr').forEach(function (tr) {
+  if (tr.cells.length > 1 && tr.cells[0].tagName === 'TD') r.place_lines.push(lines(tr.cells[1]));
+});
 // A number of the schedule on one line, never broken between its digits.
 r.broken = [];
 document.querySelectorAll('table.checks td.number').forEach(function (td) {
@@ -137,6 +154,8 @@ class ClubPackInChromium(unittest.TestCase):
 
     def test_cards_whole_two_or_more_to_a_page_with_cut_lines(self):
         self.assertEqual(["dashed"] * len(ROSTER), self.shown["cut_lines"])
+        # A place on one line, cut if need be and then written whole on the card.
+        self.assertEqual([1] * DUE_ON_CARDS, self.shown["place_lines"])
         self.assertEqual([], self.shown["lost"])
         # A card opens with its row and start time and closes with the late limit, both in its
         # half of the page: every card that opens on a page and in a column closes there.
