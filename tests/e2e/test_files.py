@@ -266,11 +266,11 @@ class Saves(FilesTest):
             if left:
                 run.kill()
             run.wait(timeout=60)
-            if left and run.returncode == -signal.SIGKILL:
+            # The kill may come after the rename, the sheet whole: then try again.
+            if left and run.returncode == -signal.SIGKILL and os.path.exists(self.path(left[0])):
                 break
             left = []
         self.assertTrue(left, "no kill came while the sheet was written")
-        self.assertTrue(os.path.exists(self.path(left[0])), "the killed run left its temporary file")
         result = self.run_rallyplan([], "plan.xml")
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertEqual(["plan.html", "plan.xml"], sorted(os.listdir(self.folder)))
