@@ -208,22 +208,25 @@ void ScheduleRow(const ScheduleCheck& c, bool start, const SheetOptions& options
   page->Raw("</td>\n</tr>\n");
 }
 
-// The schedule's columns sized to what they hold, as widths of the page: a
-// number or time column as wide as its longest value or header word, at the
-// schedule's 8 pt in bold (finishes are bold); the text columns share the rest,
-// each by how much it holds, an empty one no wider than its header.
-std::vector<std::string> ScheduleWidths(
-    const EventSchedule& s, bool rows,
-    const std::unordered_map<std::string, std::string>& tt_descriptions) {
-  constexpr double kPageMm = 190, kCharacterMm = 1.95, kPaddingMm = 1.9;
-  constexpr size_t kWidestNumber = 12, kMostWeight = 40;
+// The longest text of each of the schedule's columns, in characters.
+struct ColumnCharacters {
   // No., km, Total km, km/h, Min, Ride, Opens[, Closes]: their longest texts,
   // the headers' words among them.
-  std::vector<size_t> numbers = {5, 2, 5, 4, 3, 4, 5};
+  std::vector<size_t> numbers;
+  // Where, Fuel, TTs, Warnings, Finish: their longest lines.
+  std::vector<size_t> texts;
+};
+
+// The headers of the text columns, in characters.
+constexpr size_t kTextHeaders[] = {5, 4, 3, 8, 6};
+
+ColumnCharacters CharactersOf(const EventSchedule& s, bool rows,
+                              const std::unordered_map<std::string, std::string>& tt_descriptions) {
+  constexpr size_t kWidestNumber = 12;
+  ColumnCharacters columns = {{5, 2, 5, 4, 3, 4, 5}, {5, 0, 0, 0, 0}};
+  std::vector<size_t>& numbers = columns.numbers;
+  std::vector<size_t>& texts = columns.texts;
   if (rows) numbers.push_back(6);
-  // Where, Fuel, TTs, Warnings, Finish: their longest lines, and their headers.
-  std::vector<size_t> texts = {5, 0, 0, 0, 0};
-  const size_t headers[] = {5, 4, 3, 8, 6};
   for (const ScheduleCheck& c : s.checks) {
     const size_t values[] = {Characters(c.short_label),
                              Characters(c.distance_text),
@@ -245,29 +248,48 @@ std::vector<std::string> ScheduleWidths(
     for (const std::string& note : c.notes) texts[3] = std::max(texts[3], Characters(note));
     if (c.has_finish) texts[4] = std::max(texts[4], Characters(FinishText(c)) + 22);
   }
+  return columns;
+}
+
+// Returns the columns' widths in mm of the page, in the order of the table:
+// No., Where, then the numbers, then the other texts.
+std::vector<double> ColumnMm(const ColumnCharacters& columns) {
+  constexpr double kPageMm = 190, kCharacterMm = 1.95, kPaddingMm = 1.9;
+  constexpr size_t kMostWeight = 40;
   std::vector<double> mm;
   double left = kPageMm;
-  for (const size_t characters : numbers) {
+  for (const size_t characters : columns.numbers) {
     mm.push_back(static_cast<double>(characters) * kCharacterMm + kPaddingMm);
     left -= mm.back();
   }
   // Each text column has room for its header; the place counts thrice in
   // sharing the rest, for a place is read at a glance and the rest at leisure.
+  const std::vector<size_t>& texts = columns.texts;
   double weights = 0;
   std::vector<double> weight;
   for (size_t k = 0; k < texts.size(); ++k) {
-    left -= static_cast<double>(headers[k]) * kCharacterMm + kPaddingMm;
+    left -= static_cast<double>(kTextHeaders[k]) * kCharacterMm + kPaddingMm;
     weight.push_back(static_cast<double>(std::min(texts[k], kMostWeight)) * (k == 0 ? 3 : 1));
     weights += weight.back();
   }
   for (size_t k = 0; k < texts.size(); ++k) {
-    mm.push_back(static_cast<double>(headers[k]) * kCharacterMm + kPaddingMm +
+    mm.push_back(static_cast<double>(kTextHeaders[k]) * kCharacterMm + kPaddingMm +
                  (left > 0 && weights > 0 ? left * weight[k] / weights : 0));
   }
-  // In the order of the table: No., Where, then the numbers, then the other texts.
-  const size_t where = numbers.size();
+  const size_t where = columns.numbers.size();
   std::rotate(mm.begin() + 1, mm.begin() + static_cast<std::ptrdiff_t>(where),
               mm.begin() + static_cast<std::ptrdiff_t>(where) + 1);
+  return mm;
+}
+
+// The schedule's columns sized to what they hold, as widths of the page: a
+// number or time column as wide as its longest value or header word, at the
+// schedule's 8 pt in bold (finishes are bold); the text columns share the rest,
+// each by how much it holds, an empty one no wider than its header.
+std::vector<std::string> ScheduleWidths(
+    const EventSchedule& s, bool rows,
+    const std::unordered_map<std::string, std::string>& tt_descriptions) {
+  const std::vector<double> mm = ColumnMm(CharactersOf(s, rows, tt_descriptions));
   double total = 0;
   for (const double width : mm) total += width;
   std::vector<std::string> widths;
