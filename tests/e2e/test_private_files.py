@@ -182,7 +182,7 @@ class SheetOfAPrivateDocument(PrivateFileTest):
 
 
 class FifoAtTheDefaultName(PrivateFileTest):
-    def test_another_users_fifo_gets_nothing_and_holds_nothing(self):
+    def test_another_users_fifo_gets_nothing(self):
         # A folder everyone may write, the document private; another user's FIFO where the
         # sheet or the results would go, and that user reading it.
         self.make_shared()
@@ -202,16 +202,36 @@ class FifoAtTheDefaultName(PrivateFileTest):
             with self.subTest(name=name):
                 os.mkfifo(self.path(name))
                 os.chown(self.path(name), NOBODY, NOBODY)
-                reader = subprocess.Popen(self.program_as(NOBODY, ["/bin/cat"]) + [self.path(name)],
-                                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-                self.addCleanup(lambda r=reader: r.poll() is None and r.kill())
+                reader = self.fifo_reader(name)
                 result = subprocess.run(command, cwd=self.folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         timeout=60)
                 self.assertEqual((1, b"", told), (result.returncode, result.stdout, result.stderr.decode().strip()))
                 self.assertTrue(stat.S_ISFIFO(os.lstat(self.path(name)).st_mode))
-                # The reader's end: it got nothing.
-                os.close(os.open(self.path(name), os.O_WRONLY | os.O_NONBLOCK))
-                self.assertEqual(b"", reader.communicate(timeout=30)[0])
+                self.assertEqual(b"0", reader.communicate(b"", timeout=30)[0], "bytes the other user read")
+
+    def fifo_reader(self, name):
+        """NOBODY holding the FIFO `name` open for reading; once its input ends, it reads what
+        came and prints how many bytes."""
+        script = ("import os, sys\n"
+                  "fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)\n"
+                  "print('open', flush=True)\n"
+                  "sys.stdin.read()\n"
+                  "data = b''\n"
+                  "try:\n"
+                  "    while True:\n"
+                  "        chunk = os.read(fd, 65536)\n"
+                  "        if not chunk:\n"
+                  "            break\n"
+                  "        data += chunk\n"
+                  "except BlockingIOError:\n"
+                  "    pass\n"
+                  "sys.stdout.write(str(len(data)))\n")
+        reader = subprocess.Popen(["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups",
+                                   "python3", "-c", script, self.path(name)], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE)
+        self.addCleanup(lambda: reader.poll() is None and reader.kill())
+        self.assertEqual(b"open\n", reader.stdout.readline())
+        return reader
 
 
 class LockOfADocument(PrivateFileTest):
