@@ -301,6 +301,44 @@ TEST_F(HillTest, CorrectionsSettleFillReplaceAddAndOverride) {
   EXPECT_EQ("1 11\n2 12\n- 13 DSQ: outside assistance\n", Classification(event, results, "B"));
 }
 
+TEST_F(HillTest, CountsTheSameCorrectionTwiceOnce) {
+  // As when the corrections file is given twice: each line again, lines apart.
+  const struct {
+    const char *number, *kind, *target, *value, *reason;
+  } kCorrections[] = {
+      {"11", "penalty", "", "+120", "cut the course"},
+      {"11", "tt", "1", "125", "timing strip"},
+      {"12", "status", "", "DSQ", "outside assistance"},
+      {"13", "time", "Check 1", "9:31", "sheet re-read"},
+      // Two rides of TT 1 that took the same time are two rides, not a repeat.
+      {"2", "tt", "1", "100", "timing strip"},
+  };
+  for (int copy = 0; copy < 2; ++copy) {
+    for (const auto& c : kCorrections) r.Correct(c.number, c.kind, c.target, c.value, c.reason);
+  }
+  // No arrival recorded past B's finish: nothing to note.
+  r.Arrive("11", "Check 3", "");
+  const Results results = Score();
+  EXPECT_EQ(1u, results.problems.size());  // 8's conflict, as before
+  const RiderScore& eleven = ScoreOf(event, results, "11");
+  EXPECT_EQ(Status::kClassified, eleven.status);
+  EXPECT_EQ(120, eleven.penalty);
+  EXPECT_EQ(245000, eleven.total);
+  ASSERT_EQ(2u, eleven.corrections.size());
+  ASSERT_EQ(2u, eleven.notes.size());
+  for (const CardNote& note : eleven.notes) {
+    EXPECT_EQ(NoteKind::kMerged, note.kind);
+    EXPECT_EQ(note.first.line + 5, note.place.line);
+  }
+  EXPECT_EQ(1u, ScoreOf(event, results, "12").corrections.size());
+  EXPECT_EQ(1u, ScoreOf(event, results, "13").corrections.size());
+  const RiderScore& two = ScoreOf(event, results, "2");
+  EXPECT_EQ(Status::kClassified, two.status);
+  EXPECT_EQ(500000, two.total);
+  EXPECT_EQ(2u, two.corrections.size());
+  EXPECT_TRUE(two.notes.empty());
+}
+
 TEST_F(HillTest, StatusCorrectionsOverrideEverything) {
   r.Correct("2", "status", "", "dnf", "retired at the finish");
   r.Correct("5", "status", "", "DSQ", "no scrutineering");

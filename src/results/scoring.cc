@@ -91,6 +91,7 @@ struct RiderRecords {
   std::vector<std::vector<RideEntry>> rides;        // per route TT
   std::vector<bool> ride_corrected;                 // per route TT
   std::vector<CorrectionRecord> corrections;
+  std::vector<std::string> correction_keys;  // what each of `corrections` says, for repeats
   long long penalty = 0;
   const CorrectionRecord* status = nullptr;
 };
@@ -210,7 +211,9 @@ void Scorer::GatherArrival(const ArrivalRecord& record) {
   }
   const int post = PostOf(rider, check);
   if (post < 0) {
-    // Past the grade's finish: the rider's day was over there.
+    // Past the grade's finish: the rider's day was over there. A record of no
+    // arrival there says nothing the card should answer for.
+    if (entry.none) return;
     CardNote note;
     note.kind = NoteKind::kAfterFinish;
     note.place = record.place;
@@ -280,6 +283,25 @@ void Scorer::GatherCorrection(const CorrectionRecord& record) {
   }
   RiderRecords& mine = riders[rider];
   const std::string kind = Lowered(record.kind);
+  // The same correction twice (a file given twice, a line copied) counts once:
+  // a penalty added twice would be a penalty never given. Returns true after
+  // noting it on the card.
+  const auto repeated = [&](const std::string& target) {
+    const std::string key =
+        kind + '\n' + target + '\n' + Normalized(record.value) + '\n' + Normalized(record.reason);
+    for (size_t i = 0; i < mine.correction_keys.size(); ++i) {
+      if (mine.correction_keys[i] != key) continue;
+      CardNote note;
+      note.kind = NoteKind::kMerged;
+      note.place = record.place;
+      note.first = mine.corrections[i].place;
+      note.subject = "a correction";
+      results->scores[rider].notes.push_back(note);
+      return true;
+    }
+    mine.correction_keys.push_back(key);
+    return false;
+  };
   if (kind == "time") {
     const int check = CheckOf(record.target);
     if (check < 0) {
@@ -300,6 +322,7 @@ void Scorer::GatherCorrection(const CorrectionRecord& record) {
               "a time of day such as 9:05 or 09:05:30");
       return;
     }
+    if (repeated(std::to_string(check))) return;
     // The correction replaces what the crews recorded, and an earlier correction.
     mine.arrivals[post].assign(1, entry);
     mine.arrival_corrected[post] = true;
@@ -321,7 +344,9 @@ void Scorer::GatherCorrection(const CorrectionRecord& record) {
               "a TT time such as 5:12.34, 1:05:12.34 or 312.34");
       return;
     }
-    // The first correction replaces the recorded rides; each further one adds a ride.
+    // The first correction replaces the recorded rides; each further one adds a
+    // ride, a repeat merged as the recorded rides are.
+    mine.correction_keys.emplace_back();
     if (!mine.ride_corrected[tt]) mine.rides[tt].clear();
     mine.ride_corrected[tt] = true;
     mine.rides[tt].push_back(entry);
@@ -333,6 +358,7 @@ void Scorer::GatherCorrection(const CorrectionRecord& record) {
       Problem(ProblemKind::kUnreadablePenalty, record.place, record.number, value);
       return;
     }
+    if (repeated("")) return;
     const long long seconds = std::stoll(magnitude);
     mine.penalty += value[0] == '-' ? -seconds : seconds;
   } else if (kind == "status") {
@@ -341,6 +367,7 @@ void Scorer::GatherCorrection(const CorrectionRecord& record) {
       Problem(ProblemKind::kUnknownStatus, record.place, record.number, record.value);
       return;
     }
+    if (repeated("")) return;
     mine.status = &record;
   } else {
     Problem(ProblemKind::kUnknownKind, record.place, record.number, record.kind);
@@ -434,13 +461,23 @@ void Scorer::CountRides(size_t rider, RiderScore* score) {
     for (const RideEntry& entry : mine.rides[i]) kept.push_back(&entry);
     for (size_t k = kept.size(); k-- > 0 && static_cast<int>(kept.size()) > tt.rides;) {
       for (size_t j = 0; j < k; ++j) {
-        if (kept[j]->time != kept[k]->time || tt.corrected) continue;
+        if (kept[j]->time != kept[k]->time) continue;
         CardNote note;
         note.kind = NoteKind::kMerged;
         note.place = kept[k]->place;
         note.first = kept[j]->place;
         note.subject = "TT " + tt.tt;
         score->notes.push_back(note);
+        // A correction merged is no longer one the card lists as applied.
+        for (size_t c = 0; tt.corrected && c < mine.corrections.size(); ++c) {
+          if (mine.corrections[c].place.file != note.place.file ||
+              mine.corrections[c].place.line != note.place.line) {
+            continue;
+          }
+          mine.corrections.erase(mine.corrections.begin() + static_cast<long>(c));
+          mine.correction_keys.erase(mine.correction_keys.begin() + static_cast<long>(c));
+          break;
+        }
         kept.erase(kept.begin() + static_cast<long>(k));
         break;
       }

@@ -361,6 +361,27 @@ class Corrections(ResultsTest):
         self.assertIn("Correction (fix.csv:3): time Check 3 10:31, because second sheet", page)
 
 
+    def test_the_same_corrections_given_twice_count_once(self):
+        self.write("fix.csv", csv_bytes([
+            ("number", "kind", "target", "value", "reason"),
+            ("11", "penalty", "", "+120", "cut the course"),
+            ("13", "tt", "1", "125", "timing strip"),
+            ("2", "tt", "1", "100", "timing strip"),  # A rides TT 1 twice: two rides of 100
+            ("2", "tt", "1", "100", "timing strip"),
+        ]))
+        once = self.results("--csv", "-o", "-", "hill.xml", "arrivals.csv", "tt.csv", "fix.csv")
+        twice = self.results("--csv", "-o", "-", "hill.xml", "arrivals.csv", "tt.csv", "fix.csv", "fix.csv")
+        self.assertEqual((0, b""), (twice.returncode, twice.stderr))
+        self.assertEqual(parsed(once.stdout), parsed(twice.stdout))
+        rows = {r[2]: r for r in parsed(twice.stdout)[1:]}
+        self.assertEqual(["B", "3", "11", "Cy", "", "120", "130.00", "250.00"], rows["11"])
+        self.assertEqual(["B", "1", "13", "'=Fay", "", "0", "125.00", "125.00"], rows["13"])
+        self.assertEqual(CLASSIFICATION[4], rows["2"])
+        page = self.results("-o", "-", "hill.xml", "arrivals.csv", "tt.csv", "fix.csv", "fix.csv").stdout.decode()
+        self.assertEqual(1, page.count("Correction (fix.csv:2): penalty +120, because cut the course"))
+        self.assertIn("fix.csv:2: the same record as fix.csv:2 (a correction), merged", page)
+        self.assertIn("fix.csv:3: the same record as fix.csv:3 (TT 1), merged", page)
+
     def test_status_dnf_and_dns_and_the_faults_of_corrections(self):
         self.write("fix.csv", csv_bytes([
             ("number", "kind", "target", "value", "reason"),
