@@ -144,8 +144,55 @@ constexpr char kTdNumber[] = "<td class=\"number\">";
 constexpr char kTdTime[] = "<td class=\"time\">";
 constexpr char kTdEnd[] = "</td>\n";
 
-// A row of the schedule, the start's (StartRow) or a check's; its TTs with
-// their descriptions from the event's list.
+// The TTs of a check, each with its description from the event's list.
+void TtsCell(const ScheduleCheck& c,
+             const std::unordered_map<std::string, std::string>& tt_descriptions, HtmlPage* page) {
+  page->Raw(kTd);
+  // TTs one after another with one description (a test ridden twice) share
+  // its line: "3, 4 Malham Moor".
+  for (size_t k = 0; k < c.tts.size();) {
+    const std::string description = TtDescription(c.tts[k], tt_descriptions);
+    size_t end = k + 1;
+    while (end < c.tts.size() && HasText(description) &&
+           TtDescription(c.tts[end], tt_descriptions) == description) {
+      ++end;
+    }
+    if (k > 0) page->Raw("<br>");
+    page->Between("<strong>",
+                  Joined(std::vector<std::string>(c.tts.begin() + static_cast<std::ptrdiff_t>(k),
+                                                  c.tts.begin() + static_cast<std::ptrdiff_t>(end)),
+                         ", "),
+                  "</strong>");
+    if (HasText(description)) page->Between(" <span class=\"small\">", description, "</span>");
+    k = end;
+  }
+  page->Raw(kTdEnd);
+}
+
+// A check's notes, then the grades finishing there with the ride and km to
+// them: `ride_total` and `total`.
+void NotesAndFinishCells(const ScheduleCheck& c, const std::string& ride_total,
+                         const std::string& total, HtmlPage* page) {
+  page->Raw(kTd);
+  for (size_t k = 0; k < c.notes.size(); ++k) {
+    if (k > 0) page->Raw("<br>");
+    page->Text(c.notes[k]);
+  }
+  page->Raw("</td>\n<td>");
+  if (c.has_finish) {
+    page->Text(FinishText(c));
+    // "ride 1:16" stays whole; a ride of a million hours may still break to fit.
+    page->Raw(ride_total.size() <= 7 ? " finish: <span class=\"token\">ride "
+                                     : " finish: <span>ride ");
+    page->Text(ride_total);
+    page->Raw("</span>, ");
+    page->Text(total);
+    page->Raw(" km");
+  }
+  page->Raw("</td>\n");
+}
+
+// A row of the schedule, the start's (StartRow) or a check's.
 void ScheduleRow(const ScheduleCheck& c, bool start, const SheetOptions& options,
                  const std::unordered_map<std::string, std::string>& tt_descriptions,
                  HtmlPage* page) {
@@ -169,43 +216,9 @@ void ScheduleRow(const ScheduleCheck& c, bool start, const SheetOptions& options
   page->Between(kTdTime, ClockText(c.opens), kTdEnd);
   if (WithRows(options)) page->Between(kTdTime, Closes(options, c.opens), kTdEnd);
   FuelCell(c, page);
-  page->Raw(kTd);
-  // TTs one after another with one description (a test ridden twice) share
-  // its line: "3, 4 Malham Moor".
-  for (size_t k = 0; k < c.tts.size();) {
-    const std::string description = TtDescription(c.tts[k], tt_descriptions);
-    size_t end = k + 1;
-    while (end < c.tts.size() && HasText(description) &&
-           TtDescription(c.tts[end], tt_descriptions) == description) {
-      ++end;
-    }
-    if (k > 0) page->Raw("<br>");
-    page->Between("<strong>",
-                  Joined(std::vector<std::string>(c.tts.begin() + static_cast<std::ptrdiff_t>(k),
-                                                  c.tts.begin() + static_cast<std::ptrdiff_t>(end)),
-                         ", "),
-                  "</strong>");
-    if (HasText(description)) page->Between(" <span class=\"small\">", description, "</span>");
-    k = end;
-  }
-  page->Raw(kTdEnd);
-  page->Raw(kTd);
-  for (size_t k = 0; k < c.notes.size(); ++k) {
-    if (k > 0) page->Raw("<br>");
-    page->Text(c.notes[k]);
-  }
-  page->Raw("</td>\n<td>");
-  if (c.has_finish) {
-    page->Text(FinishText(c));
-    // "ride 1:16" stays whole; a ride of a million hours may still break to fit.
-    page->Raw(ride_total.size() <= 7 ? " finish: <span class=\"token\">ride "
-                                     : " finish: <span>ride ");
-    page->Text(ride_total);
-    page->Raw("</span>, ");
-    page->Text(total);
-    page->Raw(" km");
-  }
-  page->Raw("</td>\n</tr>\n");
+  TtsCell(c, tt_descriptions, page);
+  NotesAndFinishCells(c, ride_total, total, page);
+  page->Raw("</tr>\n");
 }
 
 // The longest text of each of the schedule's columns, in characters.
