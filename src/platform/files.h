@@ -130,9 +130,11 @@ bool LockDocument(const std::string& name, DocumentLock* lock, bool* held_elsewh
 void UnlockDocument(DocumentLock* lock);
 
 // Removes the temporary files that earlier, killed writes of `name` (a
-// document, or the sheet beside it) left beside its target: regular files of
-// their names only, none still held by a writer. Call it only while holding the
-// document's lock. Returns how many.
+// document, the sheet beside it, an output) left beside its target: regular
+// files of their names only, none still held by a writer. Call it for a
+// document only while holding its lock; an output's writer that no lock covers
+// may lose its temporary between making and holding it, and its write then
+// fails and says so. Returns how many.
 int RemoveLeftoverTemporaries(const std::string& name);
 
 #endif  // RALLYPLAN_PLATFORM_FILES_H_

@@ -323,6 +323,8 @@ int RunResults(int argc, char** argv, EnterArrivals enter) {
                           : options.detail ? DetailCsv(event, results)
                                            : ClassificationCsv(event, results, options.rules);
   std::string why;
+  // What a run killed while writing this output left, as the sheet's.
+  if (!NamesStandardOutput(output)) RemoveLeftoverTemporaries(output);
   // The default output only replaces a regular file, as the sheet's does.
   const bool written = options.output.empty()
                            ? ReplaceFileBeside(output, out, options.document, &why)

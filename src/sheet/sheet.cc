@@ -216,6 +216,8 @@ bool MakeSheet(TiXmlDocument* document, const SheetOptions& options, const std::
   }
   std::string sheet, why;
   if (!SheetOf(*document, options, &sheet, err, riders)) return false;
+  // What a run killed while writing this output left, by the wizard's rule.
+  if (!NamesStandardOutput(output)) RemoveLeftoverTemporaries(output);
   // An output named is written as it stands; the one named after the document
   // only replaces a regular file, as rallyplan's sheet does: a FIFO there,
   // perhaps another user's, would take a private sheet or hold the run for good.

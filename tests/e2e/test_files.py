@@ -3,6 +3,7 @@ a save replaces through links, what it keeps, and two runs on one document."""
 import os
 import re
 import select
+import shlex
 import shutil
 import signal
 import stat
@@ -10,6 +11,11 @@ import subprocess
 import time
 
 from harness import COMMAND, ON_WINE, RallyplanTest, unittest
+
+SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET",
+                                   os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet")))
+RESULTS = shlex.split(os.environ.get("RALLYPLAN_RESULTS",
+                                     os.path.join(os.path.dirname(__file__), "../../build/rallyplan-results")))
 
 # Date, title and series left empty, start at 8:30, no start location, no checks.
 START_ONLY = ["", "", "", "8:30", "", ""]
@@ -248,33 +254,54 @@ class Saves(FilesTest):
         self.assertEqual(sorted(kept + ["plan.html"]), sorted(os.listdir(self.folder)))
         self.assertIn(b"<open>8:30</open>", self.read("plan.xml"))
 
-    @unittest.skipIf(ON_WINE, "needs SIGKILL")
-    def test_a_run_killed_while_writing_its_sheet_leaves_nothing_for_the_next(self):
-        # Large enough that the sheet's temporary file is there for a while.
-        checks = "".join("<check><distance>1</distance><average>30</average><location>Place %d</location></check>"
-                         % i for i in range(30000))
-        self.write("plan.xml", "<event><checks><check><open>8:30</open></check>%s</checks></event>" % checks)
-        left = []
+    def killed_while_writing(self, command, output):
+        """Runs `command` until a SIGKILL lands while it writes `output`, and returns the name
+        of the temporary file the killed run left."""
         for _ in range(20):
-            run = subprocess.Popen(COMMAND + ["plan.xml"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            run = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, cwd=self.folder, env=self.env)
-            self.addCleanup(lambda: run.poll() is None and run.kill())
+            self.addCleanup(lambda run=run: run.poll() is None and run.kill())
+            left = []
             deadline = time.time() + 60
             while run.poll() is None and not left:
                 self.assertLess(time.time(), deadline)
-                left = [e for e in os.listdir(self.folder) if e.startswith(".plan.html.rallyplan-")]
+                left = [e for e in os.listdir(self.folder) if e.startswith("." + output + ".rallyplan-")]
             if left:
                 run.kill()
             run.wait(timeout=60)
-            # The kill may come after the rename, the sheet whole: then try again.
+            # The kill may come after the rename, the output whole: then try again.
             if left and run.returncode == -signal.SIGKILL and os.path.exists(self.path(left[0])):
-                break
-            left = []
-        self.assertTrue(left, "no kill came while the sheet was written")
-        result = self.run_rallyplan([], "plan.xml")
-        self.assertEqual(0, result.returncode, result.stderr)
-        self.assertEqual(["plan.html", "plan.xml"], sorted(os.listdir(self.folder)))
-        self.assertIn(b"Place 29999", self.read("plan.html"))
+                return left[0]
+        self.fail("no kill came while '%s' was written" % output)
+
+    @unittest.skipIf(ON_WINE, "needs SIGKILL")
+    def test_a_run_killed_while_writing_its_output_leaves_nothing_for_the_next(self):
+        # Large enough that the output's temporary file is there for a while.
+        checks = "".join("<check><distance>1</distance><average>30</average><location>Place %d</location></check>"
+                         % i for i in range(30000))
+        self.write("plan.xml", "<event><checks><check><open>8:30</open></check>%s</checks></event>" % checks)
+        self.write("roster.csv", "number,name,grade\r\n1,Ann,X\r\n2,Bob,X\r\n3,Cy,X\r\n")
+        self.write("arrivals.csv", "check,number,time\r\n")
+        results = RESULTS + ["--riders", "roster.csv", "plan.xml", "arrivals.csv"]
+        # (what runs, the output it writes beside the document)
+        cases = [
+            (COMMAND + ["plan.xml"], "plan.html"),
+            (SHEET + ["plan.xml"], "plan.html"),
+            (SHEET + ["plan.xml", "day.html"], "day.html"),
+            (results, "plan-results.html"),
+        ]
+        inputs = ["arrivals.csv", "plan.xml", "roster.csv"]
+        for command, output in cases:
+            with self.subTest(command=os.path.basename(command[0]), output=output):
+                for entry in set(os.listdir(self.folder)) - set(inputs):
+                    os.remove(self.path(entry))
+                left = self.killed_while_writing(command, output)
+                result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, cwd=self.folder, env=self.env, timeout=120)
+                self.assertEqual(0, result.returncode, result.stderr)
+                self.assertFalse(os.path.exists(self.path(left)), left)
+                self.assertEqual(sorted(inputs + [output]), sorted(os.listdir(self.folder)))
+                self.assertIn(b"Place 29999", self.read(output))
 
     @unittest.skipIf(ON_WINE, "a sheet being written there cannot be removed at all")
     def test_a_sheet_still_being_written_is_left(self):
