@@ -144,6 +144,48 @@ std::string ReadRow(const std::string& text, const RosterPlacement& placement, i
   return "";
 }
 
+// The rider of a record: its fields by the header's columns, its row not yet set.
+Rider RiderOf(const Record& record, const Columns& columns) {
+  Rider rider;
+  rider.number = Field(record, columns.number);
+  rider.name = columns.name >= 0 ? Field(record, columns.name)
+                                 : JoinedName(Field(record, columns.first_name),
+                                              Field(record, columns.last_name));
+  rider.grade = Field(record, columns.grade);
+  rider.club = Field(record, columns.club);
+  rider.machine = Field(record, columns.machine);
+  rider.line = record.line;
+  return rider;
+}
+
+// Returns what is wrong with the rider's number, "" when nothing: none, or
+// one that a rider before it has, by what equal numbers share. Notes the
+// number's rider in *number_riders.
+std::string NumberFault(const Rider& rider, const std::vector<Rider>& riders,
+                        std::unordered_map<std::string, size_t>* number_riders) {
+  if (rider.number.empty()) return "no number";
+  const auto seen = number_riders->emplace(RiderNumberKey(rider.number), riders.size());
+  if (seen.second) return "";
+  const Rider& first = riders[seen.first->second];
+  return "number '" + rider.number + "' again (first on line " + std::to_string(first.line) +
+         (first.number == rider.number ? "" : ", as '" + first.number + "'") + ")";
+}
+
+// Sets the rider's row: the roster's, or the one `placed` riders before it
+// fill at the placement's riders a row. Returns what is wrong, "" when nothing.
+std::string PlaceInRow(const Record& record, const Columns& columns,
+                       const RosterPlacement& placement, size_t placed, Rider* rider) {
+  if (columns.row >= 0) return ReadRow(Field(record, columns.row), placement, &rider->row);
+  const size_t row = placement.first_row + placed / placement.per_row;
+  if (row > static_cast<size_t>(placement.last_row)) {
+    return "rider '" + rider->number + "' would start in row " + std::to_string(row) +
+           ", past the last row " + std::to_string(placement.last_row) +
+           "; give a row column or a larger --per-row";
+  }
+  rider->row = static_cast<int>(row);
+  return "";
+}
+
 }  // namespace
 
 bool ReadRoster(const std::string& bytes, const std::string& file, const RosterPlacement& placement,
@@ -174,39 +216,10 @@ bool ReadRoster(const std::string& bytes, const std::string& file, const RosterP
       fault = "more than " + std::to_string(kMostRiders) + " riders, the most a roster may hold";
       return failed(record.line);
     }
-    Rider rider;
-    rider.number = Field(record, columns.number);
-    rider.name = columns.name >= 0 ? Field(record, columns.name)
-                                   : JoinedName(Field(record, columns.first_name),
-                                                Field(record, columns.last_name));
-    rider.grade = Field(record, columns.grade);
-    rider.club = Field(record, columns.club);
-    rider.machine = Field(record, columns.machine);
-    rider.line = record.line;
-    if (rider.number.empty()) {
-      fault = "no number";
-      return failed(record.line);
-    }
-    const auto seen = number_riders.emplace(RiderNumberKey(rider.number), riders->size());
-    if (!seen.second) {
-      const Rider& first = (*riders)[seen.first->second];
-      fault = "number '" + rider.number + "' again (first on line " + std::to_string(first.line) +
-              (first.number == rider.number ? "" : ", as '" + first.number + "'") + ")";
-      return failed(record.line);
-    }
-    if (columns.row >= 0) {
-      fault = ReadRow(Field(record, columns.row), placement, &rider.row);
-      if (!fault.empty()) return failed(record.line);
-    } else {
-      const size_t row = placement.first_row + riders->size() / placement.per_row;
-      if (row > static_cast<size_t>(placement.last_row)) {
-        fault = "rider '" + rider.number + "' would start in row " + std::to_string(row) +
-                ", past the last row " + std::to_string(placement.last_row) +
-                "; give a row column or a larger --per-row";
-        return failed(record.line);
-      }
-      rider.row = static_cast<int>(row);
-    }
+    Rider rider = RiderOf(record, columns);
+    fault = NumberFault(rider, *riders, &number_riders);
+    if (fault.empty()) fault = PlaceInRow(record, columns, placement, riders->size(), &rider);
+    if (!fault.empty()) return failed(record.line);
     riders->push_back(std::move(rider));
   }
   if (!fault.empty()) return failed(line);
