@@ -69,6 +69,11 @@ int EnterLocked(const ResultsOptions& options, const EventSchedule& schedule, co
   RecordsFile file;
   const std::string& name = options.records.front();
   if (!LoadRecordsFile(name, &file, &err)) return Refuse(err + "; it was left as it was");
+  // A file that may be read but not written (read-only, or held open by a
+  // spreadsheet on Windows) is found now, not by the first answer's failed save.
+  if (file.exists && !CheckCanAppend(name, &err)) {
+    return Refuse("cannot type into '" + name + "': it may not be written (" + err + ")");
+  }
   file.document = options.document;
   // The arrivals before this check, which the due times carry from: this file's
   // own and the earlier files'.

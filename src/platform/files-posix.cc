@@ -780,14 +780,30 @@ int RemoveLeftoverTemporaries(const std::string& name) {
   return removed;
 }
 
-bool AppendToFile(const std::string& name, const std::string& bytes, std::string* err) {
+namespace {
+
+// Opens the file `name` leads to as an append writes it. Returns the file, or
+// -1 with the reason in *err.
+int OpenToAppend(const std::string& name, std::string* err) {
   std::string target;
-  if (!ResolveLinks(name, &target, err)) return false;
+  if (!ResolveLinks(name, &target, err)) return -1;
   const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *err = Reason();
-    return false;
-  }
+  if (fd < 0) *err = Reason();
+  return fd;
+}
+
+}  // namespace
+
+bool CheckCanAppend(const std::string& name, std::string* err) {
+  const int fd = OpenToAppend(name, err);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+bool AppendToFile(const std::string& name, const std::string& bytes, std::string* err) {
+  const int fd = OpenToAppend(name, err);
+  if (fd < 0) return false;
   struct stat st;
   bool ok = true;
   if (fstat(fd, &st) != 0) {

@@ -650,15 +650,33 @@ int RemoveLeftoverTemporaries(const std::string& name) {
   return removed;
 }
 
-bool AppendToFile(const std::string& name, const std::string& bytes, std::string* err) {
+namespace {
+
+// Opens the file `name` as an append writes it: others may read it meanwhile,
+// never write it. Returns the file, or INVALID_HANDLE_VALUE with the reason in
+// *err.
+HANDLE OpenToAppend(const std::string& name, std::string* err) {
   const std::wstring path = SystemPath(name);
   HANDLE file = path.empty() ? INVALID_HANDLE_VALUE
                              : CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    *err = Reason();
-    return false;
-  }
+  if (file == INVALID_HANDLE_VALUE) *err = Reason();
+  return file;
+}
+
+}  // namespace
+
+bool CheckCanAppend(const std::string& name, std::string* err) {
+  // Opening for writing changes no time: only a write does.
+  HANDLE file = OpenToAppend(name, err);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+bool AppendToFile(const std::string& name, const std::string& bytes, std::string* err) {
+  HANDLE file = OpenToAppend(name, err);
+  if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size = {}, end = {};
   bool ok = GetFileSizeEx(file, &size) && SetFilePointerEx(file, end, nullptr, FILE_END);
   if (ok && !(WriteAll(file, bytes) && FlushFileBuffers(file))) {

@@ -65,6 +65,13 @@ bool ReplaceFileContents(const std::string& name, const std::string& bytes, std:
 // what it held, when the bytes could not all be written.
 bool AppendToFile(const std::string& name, const std::string& bytes, std::string* err);
 
+// Checks that AppendToFile could write the existing file `name` now: it is
+// opened for writing as AppendToFile opens it (on Windows with the same
+// sharing, so that a file another program holds open is found) and closed,
+// none of its bytes or times changed. Returns false with the system's reason
+// in *err.
+bool CheckCanAppend(const std::string& name, std::string* err);
+
 // Makes `bytes` the content of `name` as ReplaceFileContents does, for a file
 // made from the document `document` (its route sheet): the new file takes the
 // document's owner and group where the user may give them, and each user, group

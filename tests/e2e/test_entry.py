@@ -5,6 +5,7 @@ import csv
 import io
 import os
 import shlex
+import shutil
 import signal
 import subprocess
 import time
@@ -321,6 +322,65 @@ class PrivateRecords(EntryTest):
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertEqual(HEADER + "2,7,00:33\n", self.saved())
         self.assertEqual(0o640, os.stat(self.path("arrivals.csv")).st_mode & 0o777)
+
+
+# Another user than root, whom a file's mode binds, as it binds a clerk.
+NOBODY = 65534
+AS_NOBODY = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"] \
+    if not ON_WINE and os.geteuid() == 0 else []
+# A time long before any run, which a file keeps unless something writes it.
+OLD_TIME = 1262304000
+
+
+@only_on_linux
+class UnwritableRecords(EntryTest):
+    """A records file the answers could not be written to is refused before the first
+    question, as one that cannot be read is, and left as it was."""
+
+    def enter_as_clerk(self, answers, check, *files):
+        """The dialogue run by a user whom modes bind: a copy of the program that user may
+        reach, in a folder that is theirs."""
+        command = RESULTS
+        if AS_NOBODY:
+            copy = os.path.join(self._root, "rallyplan-results")
+            shutil.copy(RESULTS[0], copy)
+            os.chmod(self._root, 0o755)
+            for top, folders, names in os.walk(self.folder):
+                for entry in [top] + [os.path.join(top, n) for n in folders + names]:
+                    os.chown(entry, NOBODY, NOBODY)
+            command = AS_NOBODY + [copy]
+        data = "".join(a + "\n" for a in answers).encode()
+        return subprocess.run(command + self.args(check, *files), input=data, cwd=self.folder, env=self.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+
+    def assertRefused(self, result, name, why):
+        self.assertEqual(2, result.returncode)
+        self.assertEqual(b"", result.stdout, "no question asked")
+        self.assertEqual("rallyplan-results: cannot type into '%s': %s; nothing was asked or written.\n" % (name, why),
+                         result.stderr.decode())
+
+    def test_a_read_only_records_file_is_refused_before_the_first_question(self):
+        before = HEADER + "1,7,00:01\n"
+        self.write("arrivals.csv", before)
+        os.chmod(self.path("arrivals.csv"), 0o444)
+        os.utime(self.path("arrivals.csv"), (OLD_TIME, OLD_TIME))
+        result = self.enter_as_clerk(["00:31", "00:31"], "2", "arrivals.csv")
+        self.assertRefused(result, "arrivals.csv", "it may not be written (Permission denied)")
+        self.assertEqual(before, self.saved())
+        self.assertEqual(OLD_TIME, os.stat(self.path("arrivals.csv")).st_mtime)
+        self.assertEqual(["arrivals.csv", "night.xml", "riders.csv"], sorted(os.listdir(self.folder)))
+        # Made writable again, it takes the answers.
+        os.chmod(self.path("arrivals.csv"), 0o644)
+        result = self.enter_as_clerk(["00:31"], "2", "arrivals.csv")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(before + "2,7,00:31\n", self.saved())
+
+    def test_a_new_records_file_in_a_read_only_folder_is_refused_before_the_first_question(self):
+        os.mkdir(self.path("sheets"))
+        os.chmod(self.path("sheets"), 0o555)
+        result = self.enter_as_clerk(["00:31"], "2", "sheets/arrivals.csv")
+        self.assertRefused(result, "sheets/arrivals.csv", "its folder 'sheets' may not be written (Permission denied)")
+        self.assertEqual([], os.listdir(self.path("sheets")))
 
 
 class TwoClerks(EntryTest):

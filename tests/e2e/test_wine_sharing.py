@@ -15,6 +15,8 @@ RESULTS = shlex.split(os.environ.get("RALLYPLAN_RESULTS", ""))
 HOLD_OPEN = shlex.split(os.environ.get("RALLYPLAN_HOLD_OPEN", ""))
 STORED = b"<event><header><title>Old plan</title></header><checks/></event>"
 SHARING_VIOLATION = "it is not a readable file (Sharing violation)"
+# A time long before any run, which a file keeps unless something writes it.
+OLD_TIME = 1262304000
 
 
 class HeldFile:
@@ -136,6 +138,43 @@ class HeldOpen(RallyplanTest):
                          "written." % (records, SHARING_VIOLATION), refused.stderr.decode().strip())
         each.release()
         self.assertEqual(before, self.read(records))
+
+    def test_arrivals_typed_into_a_records_file_open_elsewhere_are_refused_before_the_first_question(self):
+        # Open in a spreadsheet, which lets others read it but not write it: it could be
+        # read, but the first answer could not have been saved.
+        document, roster, records = "hill.xml", "roster.csv", "P\u0159\u00edjezdy.csv"
+        self.write(document, test_results.HILL)
+        self.write(roster, roster_bytes(test_results.ROSTER))
+        before = test_results.csv_bytes([("check", "number", "time"), ("2", "4", "10:11")])
+        self.write(records, before)
+        os.utime(self.path(records), (OLD_TIME, OLD_TIME))
+        held = self.hold(records)
+        refused = self.enter(["9:31"], roster, document, records)
+        self.assertEqual((2, b""), (refused.returncode, refused.stdout))
+        self.assertEqual("rallyplan-results: cannot type into '%s': it may not be written (Sharing violation); "
+                         "nothing was asked or written." % records, refused.stderr.decode().strip())
+        held.release()
+        self.assertEqual(before, self.read(records))
+        self.assertEqual(OLD_TIME, os.stat(self.path(records)).st_mtime)
+        self.assertEqual(sorted([document, roster, records]), sorted(os.listdir(self.folder)))
+        # Let go of, it is typed into; the check before the first question changes nothing
+        # of it, not even its time, when no answer is given.
+        ended = self.enter([], roster, document, records)
+        self.assertEqual(0, ended.returncode, ended.stderr.decode())
+        self.assertEqual(OLD_TIME, os.stat(self.path(records)).st_mtime)
+        typed = self.enter(["9:31"], roster, document, records)
+        self.assertEqual(0, typed.returncode, typed.stderr.decode())
+        self.assertEqual(before + b"1,1,9:31\r\n", self.read(records))
+
+    def enter(self, answers, roster, document, records):
+        """The arrivals dialogue of Check 1 with `answers` piped, one a line."""
+        data = "".join(a + "\n" for a in answers).encode()
+        result = subprocess.run(RESULTS + ["--enter", "1", "--riders", roster, document, records], input=data,
+                                cwd=self.folder, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                timeout=120)
+        result.stdout = result.stdout.replace(b"\r\n", b"\n")
+        result.stderr = result.stderr.replace(b"\r\n", b"\n")
+        return result
 
 
 def on_screen(text):
