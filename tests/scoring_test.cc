@@ -339,6 +339,42 @@ TEST_F(HillTest, CountsTheSameCorrectionTwiceOnce) {
   EXPECT_TRUE(two.notes.empty());
 }
 
+TEST_F(HillTest, CorrectionsThatDisagreeHoldTheRiderInEitherOrder) {
+  const struct {
+    const char* number;
+    const char* kind;
+    const char *first, *second;  // the two values
+    const char* status;          // whichever comes first
+    ProblemKind problem;
+  } kCases[] = {
+      {"6", "time", "10:12", "10:14", "held: two time corrections at Check 2",
+       ProblemKind::kTwoTimeCorrections},
+      {"5", "status", "DSQ", "DNS", "held: two status corrections that differ",
+       ProblemKind::kTwoStatuses},
+  };
+  for (const auto& c : kCases) {
+    for (const bool swapped : {false, true}) {
+      Recorder fixes = r;
+      const char* target = std::string(c.kind) == "time" ? "Check 2" : "";
+      fixes.Correct(c.number, c.kind, target, swapped ? c.second : c.first, "marshal");
+      fixes.Correct(c.number, c.kind, target, swapped ? c.first : c.second, "timekeeper");
+      Results results;
+      ScoreEvent(event, fixes.records, ScoringRules(), &results);
+      EXPECT_EQ(c.status, StatusText(ScoreOf(event, results, c.number))) << c.kind << swapped;
+      ASSERT_EQ(2u, results.problems.size()) << c.kind << swapped;
+      EXPECT_EQ(c.problem, results.problems[1].kind) << c.kind << swapped;
+      EXPECT_EQ(fixes.line, results.problems[1].place.line) << c.kind << swapped;
+    }
+  }
+  // Two corrections of one minute agree: the second is merged.
+  r.Correct("6", "time", "2", "10:12", "marshal");
+  r.Correct("6", "time", "Check 2", "10:12:40", "timekeeper");
+  const Results results = Score();
+  EXPECT_EQ(1u, results.problems.size());
+  EXPECT_EQ(Status::kClassified, ScoreOf(event, results, "6").status);
+  EXPECT_EQ(1u, ScoreOf(event, results, "6").notes.size());
+}
+
 TEST_F(HillTest, StatusCorrectionsOverrideEverything) {
   r.Correct("2", "status", "", "dnf", "retired at the finish");
   r.Correct("5", "status", "", "DSQ", "no scrutineering");

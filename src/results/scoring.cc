@@ -94,6 +94,7 @@ struct RiderRecords {
   std::vector<std::string> correction_keys;  // what each of `corrections` says, for repeats
   long long penalty = 0;
   const CorrectionRecord* status = nullptr;
+  bool statuses_differ = false;  // two status corrections that differ: the rider is held
 };
 
 // The state of one scoring run.
@@ -114,6 +115,14 @@ struct Scorer {
     if (IsWholeNumber(wanted)) return FindCheck(event.labels, wanted);
     const auto found = check_by_label.find(Lowered(wanted));
     return found == check_by_label.end() ? -1 : found->second;
+  }
+
+  // Where `first` stands, seen from `place`: "on line 4", or "at FILE:4" in another file.
+  std::string FirstPlace(const RecordPlace& first, const RecordPlace& place) const {
+    const std::string line = std::to_string(first.line);
+    return first.file == place.file
+               ? "on line " + line
+               : "at " + (*files)[static_cast<size_t>(first.file)] + ":" + line;
   }
 
   void Problem(ProblemKind kind, const RecordPlace& place, const std::string& number,
@@ -323,8 +332,11 @@ void Scorer::GatherCorrection(const CorrectionRecord& record) {
       return;
     }
     if (repeated(std::to_string(check))) return;
-    // The correction replaces what the crews recorded, and an earlier correction.
-    mine.arrivals[post].assign(1, entry);
+    // The first correction replaces what the crews recorded. A second one is
+    // weighed with it as two records are, so that a second minute holds the
+    // rider whatever the order of the files.
+    if (!mine.arrival_corrected[post]) mine.arrivals[post].clear();
+    mine.arrivals[post].push_back(entry);
     mine.arrival_corrected[post] = true;
   } else if (kind == "tt") {
     if (!InDocument(event.tts, record.target)) {
@@ -368,6 +380,11 @@ void Scorer::GatherCorrection(const CorrectionRecord& record) {
       return;
     }
     if (repeated("")) return;
+    if (mine.status && Lowered(Normalized(mine.status->value)) != status) {
+      Problem(ProblemKind::kTwoStatuses, record.place, record.number, record.value,
+              FirstPlace(mine.status->place, record.place) + " gives " + mine.status->value);
+      mine.statuses_differ = true;
+    }
     mine.status = &record;
   } else {
     Problem(ProblemKind::kUnknownKind, record.place, record.number, record.kind);
@@ -413,12 +430,9 @@ void Scorer::Walk(size_t rider, RiderScore* score) {
         score->notes.push_back(note);
       } else if (!at.held) {
         at.held = true;
-        // The first one's line, and its file when it is in another.
-        const std::string line = std::to_string(first->place.line);
-        Problem(ProblemKind::kTwoArrivals, entry.place, who.number, route.posts[post].label,
-                first->place.file == entry.place.file
-                    ? "on line " + line
-                    : "at " + (*files)[static_cast<size_t>(first->place.file)] + ":" + line);
+        Problem(at.corrected ? ProblemKind::kTwoTimeCorrections : ProblemKind::kTwoArrivals,
+                entry.place, who.number, route.posts[post].label,
+                FirstPlace(first->place, entry.place));
       }
     }
     if (first && !at.held) {
@@ -555,7 +569,9 @@ void Scorer::Finish(size_t rider, RiderScore* score) {
     const PostScore& at = score->posts[post];
     const long long position = 2 * static_cast<long long>(post) + 1;
     if (at.held) {
-      apply(position, Status::kHeld, "two arrival minutes at " + route.posts[post].label);
+      apply(position, Status::kHeld,
+            (at.corrected ? "two time corrections at " : "two arrival minutes at ") +
+                route.posts[post].label);
     } else if (!at.arrived && static_cast<int>(post) < reached) {
       apply(position, Status::kMissed, route.posts[post].label);
     } else if (at.arrived && at.lateness > rules.late) {
@@ -581,7 +597,10 @@ void Scorer::Finish(size_t rider, RiderScore* score) {
     best = -1;
     apply(-1, Status::kDns, "");
   }
-  if (mine.status) {
+  if (mine.statuses_differ) {
+    score->status = Status::kHeld;
+    score->status_subject = "two status corrections that differ";
+  } else if (mine.status) {
     const std::string status = Lowered(Normalized(mine.status->value));
     score->status_corrected = true;
     if (status == "dsq") {
@@ -730,6 +749,13 @@ std::string ProblemText(const Problem& p) {
     case ProblemKind::kTwoArrivals:
       return rider + "a second arrival minute at " + p.subject + " (the first " + p.other +
              "): held until a correction settles it";
+    case ProblemKind::kTwoTimeCorrections:
+      return rider + "a second time correction at " + p.subject +
+             " with another minute (the first " + p.other +
+             "): held until one of them is taken out";
+    case ProblemKind::kTwoStatuses:
+      return rider + "a status correction " + p.subject + " where the one " + p.other +
+             ": held until one of them is taken out";
     case ProblemKind::kNoReason:
       return rider + "a correction without a reason";
     case ProblemKind::kUnknownKind:

@@ -52,15 +52,17 @@ struct ScoringEvent {
 };
 
 enum class ProblemKind {
-  kNotOnRoster,        // subject: the number
-  kNoSuchCheck,        // subject: the check as written
-  kNoSuchTt,           // subject: the TT as written
-  kTtNotOnRoute,       // subject: the TT; other: the rider's grade
-  kCheckNotOnRoute,    // subject: the check's label; other: the grade (corrections)
-  kBeforeStart,        // subject: the time; other: the start as HH:MM
-  kFinishBeforeStart,  // subject: the finish; other: the start
-  kUnreadableTime,     // subject: the text; other: what it should be
-  kTwoArrivals,        // subject: the check's label; other: "on line 4" or "at FILE:4", the first
+  kNotOnRoster,         // subject: the number
+  kNoSuchCheck,         // subject: the check as written
+  kNoSuchTt,            // subject: the TT as written
+  kTtNotOnRoute,        // subject: the TT; other: the rider's grade
+  kCheckNotOnRoute,     // subject: the check's label; other: the grade (corrections)
+  kBeforeStart,         // subject: the time; other: the start as HH:MM
+  kFinishBeforeStart,   // subject: the finish; other: the start
+  kUnreadableTime,      // subject: the text; other: what it should be
+  kTwoArrivals,         // subject: the check's label; other: "on line 4" or "at FILE:4", the first
+  kTwoTimeCorrections,  // the same, of two time corrections that differ
+  kTwoStatuses,        // subject: the status as written; other: where the first is, then its status
   kNoReason,           // (the correction has no reason)
   kUnknownKind,        // subject: the kind as written
   kUnknownStatus,      // subject: the status as written

@@ -382,6 +382,30 @@ class Corrections(ResultsTest):
         self.assertIn("fix.csv:2: the same record as fix.csv:2 (a correction), merged", page)
         self.assertIn("fix.csv:3: the same record as fix.csv:3 (TT 1), merged", page)
 
+    def test_corrections_that_disagree_hold_the_rider_whatever_the_order(self):
+        self.write("fix1.csv", csv_bytes([("number", "kind", "target", "value", "reason"),
+                                          ("4", "time", "2", "10:11", "marshal"), ("5", "status", "", "DSQ", "x")]))
+        self.write("fix2.csv", csv_bytes([("number", "kind", "target", "value", "reason"),
+                                          ("4", "time", "Check 2", "10:12", "timekeeper"),
+                                          ("5", "status", "", "DNS", "y")]))
+        outputs = []
+        for files in (["fix1.csv", "fix2.csv"], ["fix2.csv", "fix1.csv"]):
+            result = self.results("--csv", "-o", "-", "hill.xml", "arrivals.csv", "tt.csv", *files)
+            self.assertEqual(1, result.returncode)
+            outputs.append(parsed(result.stdout))
+            first, second = files
+            self.assertEqual([
+                "%s:2: rider 4: a second time correction at Check 2 with another minute (the first at %s:2): "
+                "held until one of them is taken out" % (second, first),
+                "%s:3: rider 5: a status correction %s where the one at %s:3 gives %s: held until one of them "
+                "is taken out" % (second, "DNS" if second == "fix2.csv" else "DSQ", first,
+                                  "DSQ" if second == "fix2.csv" else "DNS"),
+            ], self.lines(result))
+        self.assertEqual(outputs[0], outputs[1])
+        rows = {r[2]: r for r in outputs[0][1:]}
+        self.assertEqual("held: two time corrections at Check 2", rows["4"][4])
+        self.assertEqual("held: two status corrections that differ", rows["5"][4])
+
     def test_status_dnf_and_dns_and_the_faults_of_corrections(self):
         self.write("fix.csv", csv_bytes([
             ("number", "kind", "target", "value", "reason"),
