@@ -2,9 +2,9 @@
 read, a roster past 64 MiB or 500,000 riders is refused before it fills the memory, and
 running out of memory anywhere ends a program with one line and status 1."""
 import os
+import resource
 import shlex
 import subprocess
-import time
 
 from harness import COMMAND, RallyplanTest, only_on_linux, unittest
 from test_files import START_ONLY
@@ -15,6 +15,15 @@ RESULTS = shlex.split(os.environ.get("RALLYPLAN_RESULTS",
                                      os.path.join(os.path.dirname(__file__), "../../build/rallyplan-results")))
 LIMIT = 256 << 20
 TOO_LARGE = "it is larger than 256 MiB, more than any event holds"
+
+
+def processor_seconds(run):
+    """Calls `run`, which waits for the child it starts; returns its result and the processor
+    time the child took, which a busy machine does not stretch as it stretches the clock."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    result = run()
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return result, after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
 
 
 def sanitized(program):
@@ -37,10 +46,9 @@ class SizeBound(RallyplanTest):
                 for entry in os.listdir(self.folder):
                     os.remove(self.path(entry))
                 self.sparse("plan.xml", size)
-                started = time.time()
-                result = self.run_rallyplan(START_ONLY, "plan.xml")
+                result, seconds = processor_seconds(lambda: self.run_rallyplan(START_ONLY, "plan.xml"))
                 if refused:
-                    self.assertLess(time.time() - started, 5, "nothing of it was read")
+                    self.assertLess(seconds, 5, "nothing of it was read")
                     self.assertEqual(1, result.returncode)
                     self.assertEqual(b"", result.stdout, "nothing asked")
                     self.assertEqual(["Could not edit 'plan.xml': %s; nothing was asked or written." % TOO_LARGE],
@@ -54,10 +62,9 @@ class SizeBound(RallyplanTest):
 
     def test_sheet_of_a_document_over_the_bound_is_refused(self):
         self.sparse("plan.xml", 1 << 40)
-        started = time.time()
-        result = subprocess.run(SHEET + ["plan.xml"], cwd=self.folder, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, timeout=60)
-        self.assertLess(time.time() - started, 5)
+        result, seconds = processor_seconds(lambda: subprocess.run(
+            SHEET + ["plan.xml"], cwd=self.folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60))
+        self.assertLess(seconds, 5, "nothing of it was read")
         self.assertEqual(1, result.returncode)
         self.assertEqual(["rallyplan-sheet: cannot read 'plan.xml': %s" % TOO_LARGE],
                          result.stderr.decode().splitlines())
@@ -107,11 +114,10 @@ class OutOfMemory(RallyplanTest):
                 if sanitized(command[0]):
                     self.skipTest("a memory limit stops the sanitizers' own start")
                 with self.subTest(name, program=program):
-                    started = time.time()
-                    result = subprocess.run(["prlimit", "--as=%d" % (1 << 30)] + command + ["--riders", name],
-                                            cwd=self.folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                            timeout=120)
-                    self.assertLess(time.time() - started, 5)
+                    result, seconds = processor_seconds(lambda: subprocess.run(
+                        ["prlimit", "--as=%d" % (1 << 30)] + command + ["--riders", name], cwd=self.folder,
+                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120))
+                    self.assertLess(seconds, 5, "the roster was read no further than its bound")
                     self.assertEqual((2, b""), (result.returncode, result.stdout))
                     self.assertEqual([program + ": " + why + after], result.stderr.decode().splitlines())
                     self.assertFalse(os.path.exists(self.path("out.html")))
