@@ -49,7 +49,9 @@ void ScoringEventOf(const EventSchedule& schedule, const RaceDay& day, ScoringEv
     ScoringRider scored;
     scored.number = rider.number;
     scored.name = rider.name;
-    scored.grade = rider.grade;
+    // The grade as the cards match it to its finish, so that "Club  man" is
+    // classified with "Club man", whose card it rides.
+    scored.grade = Normalized(rider.grade);
     scored.row = rider.row;
     // The start day's minutes, so that due times past midnight keep counting.
     scored.start = day.posts.empty() ? rider.row : DueOn(day.posts.front(), rider.row);

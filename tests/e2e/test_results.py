@@ -235,6 +235,21 @@ class SeveralGradesAtOneFinish(ResultsTest):
         self.assertEqual(["C", "1", "21", "Gus", "", "0", "270.00", "270.00"], rows[3])
 
 
+    def test_a_grade_spelt_with_more_blanks_is_the_grade_its_card_finishes(self):
+        self.write("hill.xml", HILL.replace("<grade>A</grade>", "<grade>Club man</grade>"))
+        self.write("roster.csv", roster_bytes([("number", "name", "grade", "row"), ("1", "Ann", "Club man", "0"),
+                                               ("2", "Bob", "Club  man", "0"), ("4", "Dee", "Club man", "1")]))
+        self.write("more.csv", csv_bytes([("tt", "number", "time"), ("1", "4", "100"), ("1", "4", "100")]))
+        self.write("more-a.csv", csv_bytes([("check", "number", "time"), ("3", "4", "10:31"), ("4", "4", "11:01")]))
+        result = self.results("--csv", "-o", "-", "--missed-tt", "slowest+50", "hill.xml", "arrivals.csv", "tt.csv",
+                              "more.csv", "more-a.csv")
+        self.assertEqual(1, result.returncode)  # the other grades' riders are not on this roster
+        # One classification: Bob's 5:00 at TT 2 is the grade's slowest, which Dee's missing ride gets.
+        self.assertEqual([["Club man", "1", "2", "Bob", "", "0", "500.00", "500.00"],
+                          ["Club man", "2", "1", "Ann", "", "240", "260.00", "500.00"],
+                          ["Club man", "3", "4", "Dee", "", "0", "650.00", "650.00"]], parsed(result.stdout)[1:])
+
+
 class NightEvent(ResultsTest):
     def test_an_event_through_midnight(self):
         # Start 23:20, row 1 due at Check 1 at 00:01 and Check 2 (B's finish) at 00:31.
