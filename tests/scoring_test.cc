@@ -469,6 +469,30 @@ TEST(Scoring, TimeOutAtTheBoundOfLate) {
   }
 }
 
+TEST(Scoring, TtsOfOneSectionComeInTheOrderItsListNamesThem) {
+  // TT 1 at Check 1 and again at Check 2 after TT 2: TT 1 is the last ridden.
+  ScoringEvent event = HillEvent();
+  event.routes[0].posts = {{0, "Check 1", 30, {"1"}}, {1, "Check 2", 40, {"2", "1"}}};
+  for (const char* n : {"1", "2", "3"}) AddRider(&event, n, "A", 0);
+  Recorder r;
+  for (const char* n : {"1", "2", "3"}) r.Card(n, {"9:30", "10:10"});
+  // The same total: 1 is better at TT 1, 2 at TT 2.
+  r.Ride("1", "1", "100");
+  r.Ride("1", "1", "100");
+  r.Ride("1", "2", "60");
+  r.Ride("2", "1", "100");
+  r.Ride("2", "1", "110");
+  r.Ride("2", "2", "50");
+  // 3 has neither TT 2 nor TT 1's second ride: TT 2 comes first.
+  r.Ride("3", "1", "100");
+  Results results;
+  ScoreEvent(event, r.records, ScoringRules(), &results);
+  EXPECT_EQ("1 1\n2 2\n- 3 no time at TT 2\n", Classification(event, results, "A"));
+  ASSERT_EQ(2u, results.scores[0].tts.size());
+  EXPECT_EQ("2", results.scores[0].tts[0].tt);
+  EXPECT_EQ("1", results.scores[0].tts[1].tt);
+}
+
 TEST(Scoring, ScoresAnEventThroughMidnight) {
   // Start 23:30; Check 1 due 00:00, Check 2 00:40, TT 1 between them.
   ScoringEvent event = HillEvent();

@@ -30,25 +30,47 @@ std::string TtKey(const std::string& text) {
   return key;
 }
 
-// The TTs of a route: each with the posts whose sections name it, ordered by
-// its last ride.
+// Where things happen along a route, in order: the TTs of a section as its
+// list names them, then the arrival that ends it. A ride is 2 * (the TTs named
+// before it on the route + its post), an arrival odd and after its section's rides.
+long long RidePosition(size_t rides_before, size_t post) {
+  return 2 * static_cast<long long>(rides_before + post);
+}
+
+// Returns the positions of the arrivals at each post, as RidePosition counts.
+std::vector<long long> ArrivalPositions(const Route& route) {
+  std::vector<long long> positions;
+  size_t rides = 0;
+  for (size_t post = 0; post < route.posts.size(); ++post) {
+    rides += route.posts[post].tts.size();
+    positions.push_back(RidePosition(rides, post) + 1);
+  }
+  return positions;
+}
+
+// The TTs of a route: each with the posts whose sections name it and the
+// positions of its rides, ordered by its last ride.
 struct RouteTt {
   std::string tt;
   std::vector<size_t> sections;
+  std::vector<long long> positions;
 };
 
 std::vector<RouteTt> TtsOf(const Route& route) {
   std::vector<RouteTt> tts;
   std::unordered_map<std::string, size_t> index;
+  size_t rides = 0;
   for (size_t post = 0; post < route.posts.size(); ++post) {
     for (const std::string& tt : route.posts[post].tts) {
       const auto found = index.emplace(TtKey(tt), tts.size());
-      if (found.second) tts.push_back({tt, {}});
+      if (found.second) tts.push_back({tt, {}, {}});
       tts[found.first->second].sections.push_back(post);
+      tts[found.first->second].positions.push_back(RidePosition(rides++, post));
     }
   }
-  std::stable_sort(tts.begin(), tts.end(), [](const RouteTt& a, const RouteTt& b) {
-    return a.sections.back() < b.sections.back();
+  // Two TTs whose last rides share a section: the one its list names later is the later.
+  std::sort(tts.begin(), tts.end(), [](const RouteTt& a, const RouteTt& b) {
+    return a.positions.back() < b.positions.back();
   });
   return tts;
 }
@@ -551,6 +573,7 @@ void Scorer::Finish(size_t rider, RiderScore* score) {
   score->total = score->tt + score->penalty * 1000;
 
   // Positions along the route: a TT's ride comes before the arrival that ends its section.
+  const std::vector<long long> arrival_at = ArrivalPositions(route);
   long long best = -1;
   const auto apply = [&](long long position, Status status, const std::string& subject) {
     if (best >= 0 && position >= best) return;
@@ -567,7 +590,7 @@ void Scorer::Finish(size_t rider, RiderScore* score) {
   }
   for (size_t post = 0; post < score->posts.size(); ++post) {
     const PostScore& at = score->posts[post];
-    const long long position = 2 * static_cast<long long>(post) + 1;
+    const long long position = arrival_at[post];
     if (at.held) {
       apply(position, Status::kHeld,
             (at.corrected ? "two time corrections at " : "two arrival minutes at ") +
@@ -582,16 +605,16 @@ void Scorer::Finish(size_t rider, RiderScore* score) {
     const TtScore& tt = score->tts[i];
     const int times = static_cast<int>(tt.times.size());
     if (times > tt.rides) {
-      apply(2 * static_cast<long long>(tts[i].sections.back()), Status::kHeld,
+      apply(tts[i].positions.back(), Status::kHeld,
             std::to_string(times) + " times at TT " + tt.tt + " for " + std::to_string(tt.rides) +
                 (tt.rides == 1 ? " ride" : " rides"));
     } else if (tt.missing > 0 && !tt.substituted) {
-      apply(2 * static_cast<long long>(tts[i].sections[times]), Status::kNoTtTime, tt.tt);
+      apply(tts[i].positions[static_cast<size_t>(times)], Status::kNoTtTime, tt.tt);
     }
   }
   const std::string last_label = reached >= 0 ? route.posts[reached].label : kStartLabel;
   if (reached + 1 < static_cast<int>(score->posts.size())) {
-    apply(2 * static_cast<long long>(reached + 1) + 1, Status::kDnf, last_label);
+    apply(arrival_at[static_cast<size_t>(reached + 1)], Status::kDnf, last_label);
   }
   if (!arrived_anywhere && !any_time) {
     best = -1;
