@@ -78,10 +78,11 @@ class SessionEnd(RallyplanTest):
         terminal once the run has taken its lock, after setting up its signals."""
         for entry in os.listdir(self.folder):
             os.remove(self.path(entry))  # the lock file of a case that failed
-        # An event large enough that its loading lasts while the signal comes.
-        checks = "".join("<check><location>Place %d</location></check>" % i
-                         for i in range(300000))
-        self.write("plan.xml", STORED.replace("</checks>", checks + "</checks>"))
+        # An event large enough that its loading lasts while the signal comes. Its
+        # text is freed here, not on the way from the lock to the signal, where
+        # freeing 15 MB on a busy machine took longer than the loading.
+        self.write("plan.xml", STORED.replace("</checks>", "".join(
+            "<check><location>Place %d</location></check>" % i for i in range(300000)) + "</checks>"))
         term = Terminal(self, "plan.xml")
         deadline = time.time() + 30
         while ".plan.xml.rallyplan-lock" not in os.listdir(self.folder):
