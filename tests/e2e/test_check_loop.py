@@ -128,7 +128,8 @@ class Replanning(RallyplanTest):
         asked = 0
         while term.process.poll() is None and asked < 400:
             try:
-                term.expect(":> ", timeout=5, times=asked + 1)
+                # A deadline for a hang only: the run's end is seen at once.
+                term.expect(":> ", timeout=60, times=asked + 1)
             except AssertionError:
                 break
             term.send("\r")
