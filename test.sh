@@ -140,6 +140,10 @@ quietly build-windows/build.log "$wine" build-windows/rallyplan_test.exe --gtest
 quietly build-windows/build.log timeout 120 wineserver -w
 trap 'rm -rf "$corpus"; wineserver -k 2>/dev/null || true' EXIT
 wineserver -p
+# The desktop too, for the run: Wine starts it for the first program that needs
+# it, handing it that program's error output, and a test's output held open by the
+# desktop kept ctest waiting on the test long after it ended.
+"$wine" explorer.exe /desktop >>build-windows/build.log 2>&1 &
 quietly build-windows/build.log "$wine" build-windows/rallyplan_test.exe --gtest_list_tests
 run_tests windows build-windows
 
