@@ -119,7 +119,9 @@ class RallyplanTest(unittest.TestCase):
 
     def viewer_calls(self, expect_call=True):
         """Returns the arguments the viewer got, or None when it was not started."""
-        deadline = time.time() + (10 if expect_call else 0.5)
+        # The viewer may start after the run has ended, under Wine as programs of their
+        # own: a deadline that a busy machine meets.
+        deadline = time.time() + (30 if expect_call else 0.5)
         while time.time() < deadline:
             if os.path.exists(self.viewer_log):
                 with open(self.viewer_log) as f:
@@ -192,7 +194,7 @@ class Terminal:
             os.close(self.master)
             self.master = None
 
-    def expect(self, text, timeout=10, times=1):
+    def expect(self, text, timeout=30, times=1):
         """Waits until the screen shows `text` (at least `times` times)."""
         deadline = time.time() + timeout
         while "\n".join(self.screen()).count(text) < times:
@@ -204,11 +206,12 @@ class Terminal:
             self._wait_for_line_editor()
         os.write(self.master, keys.encode() if isinstance(keys, str) else keys)
 
-    def _wait_for_line_editor(self, timeout=3):
+    def _wait_for_line_editor(self, timeout=30):
         """Keys that arrive while the terminal is still in line mode, between a question
         being printed and the line editor taking the terminal, are handled by the
         terminal itself (Ctrl-D, Ctrl-U) and never reach the editor: wait until the
-        editor has it (line mode off), or the program has ended."""
+        editor has it (line mode off), or the program has ended. The deadline is for a
+        hang: keys sent after it go astray, so it is long enough for a busy machine."""
         import termios
         deadline = time.time() + timeout
         while time.time() < deadline and self.process.poll() is None:
