@@ -56,33 +56,3 @@ void HtmlPage::Open(const char* name, HtmlAttributes attributes) {
   }
   out += '>';
 }
-
-void HtmlPage::Close(const char* name) {
-  out += "</";
-  out += name;
-  out += '>';
-}
-
-void HtmlPage::Between(const char* open, const std::string& text, const char* close) {
-  out += open;
-  Text(text);
-  out += close;
-}
-
-void HtmlPage::Element(const char* name, const char* cls, const std::string& text) {
-  out += '<';
-  out += name;
-  if (cls) {
-    out += " class=\"";
-    out += cls;
-    out += '"';
-  }
-  out += '>';
-  Text(text);
-  Close(name);
-}
-
-void HtmlPage::Line(const char* name, const char* cls, const std::string& text) {
-  Element(name, cls, text);
-  out += '\n';
-}

@@ -18,8 +18,9 @@ std::string CssString(const std::string& text);
 using HtmlAttributes = std::initializer_list<std::pair<const char*, std::string>>;
 
 // A page being written: elements put into one string, every text and attribute
-// value escaped on its way in. Raw takes markup the writer spells itself, never
-// a text from a document, a roster or a records file.
+// value escaped on its way in. The small writes are inline: a page has
+// thousands of cells, their markup given as literals the compiler measures. Raw takes markup the
+// writer spells itself, never a text from a document, a roster or a records file.
 struct HtmlPage {
   std::string out;
 
@@ -29,13 +30,35 @@ struct HtmlPage {
 
   // <name a="v" ...>, the values escaped.
   void Open(const char* name, HtmlAttributes attributes = {});
-  void Close(const char* name);
+  void Close(const char* name) {
+    out += "</";
+    out += name;
+    out += '>';
+  }
   // Text between two pieces of markup given whole: `open` and `close`.
-  void Between(const char* open, const std::string& text, const char* close);
+  void Between(const char* open, const std::string& text, const char* close) {
+    out += open;
+    Text(text);
+    out += close;
+  }
   // A whole element of text, with a class when `cls` is not null.
-  void Element(const char* name, const char* cls, const std::string& text);
+  void Element(const char* name, const char* cls, const std::string& text) {
+    out += '<';
+    out += name;
+    if (cls) {
+      out += " class=\"";
+      out += cls;
+      out += '"';
+    }
+    out += '>';
+    Text(text);
+    Close(name);
+  }
   // The same on a line of its own.
-  void Line(const char* name, const char* cls, const std::string& text);
+  void Line(const char* name, const char* cls, const std::string& text) {
+    Element(name, cls, text);
+    out += '\n';
+  }
 };
 
 #endif  // RALLYPLAN_DOCUMENT_MARKUP_TEXT_H_

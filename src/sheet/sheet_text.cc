@@ -1,7 +1,6 @@
 // The sheet's words for the schedule's findings, and its texts of numbers.
 #include "sheet/sheet_text.h"
 
-#include <algorithm>
 #include <variant>
 
 #include "document/names.h"
@@ -178,14 +177,4 @@ std::string Joined(const std::vector<std::string>& items, const char* between) {
     out += items[k];
   }
   return out;
-}
-
-size_t Characters(const std::string& text, bool longest_word) {
-  size_t characters = 0, word = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) == 0x80) continue;
-    word = longest_word && c == ' ' ? 0 : word + 1;
-    characters = std::max(characters, word);
-  }
-  return characters;
 }

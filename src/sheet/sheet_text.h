@@ -23,7 +23,16 @@ std::string DurationText(long long minutes);
 std::string Joined(const std::vector<std::string>& items, const char* between);
 
 // Returns the characters of a UTF-8 text, or of its longest word when it may
-// wrap, as a column's width is reckoned.
-size_t Characters(const std::string& text, bool longest_word = false);
+// wrap, as a column's width is reckoned. Inline: the schedule's widths count
+// a dozen texts of every check.
+inline size_t Characters(const std::string& text, bool longest_word = false) {
+  size_t characters = 0, word = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) == 0x80) continue;
+    word = longest_word && c == ' ' ? 0 : word + 1;
+    characters = word > characters ? word : characters;
+  }
+  return characters;
+}
 
 #endif  // RALLYPLAN_SHEET_SHEET_TEXT_H_
