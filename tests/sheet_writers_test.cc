@@ -1,6 +1,6 @@
 // Tests of the sheet's writers: CSV fields a spreadsheet takes as text, the CSV's
-// columns, the rows of the crew sheets and cards from the first row, HTML
-// text that stays text, and the words of each warning.
+// columns, the riders' CSV, the rows of the crew sheets and cards from the
+// first row, HTML text that stays text, and the words of each warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "sheet/csv_writer.h"
 #include "sheet/html_writer.h"
 #include "sheet/sheet_text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -86,6 +87,53 @@ TEST(CsvSheet, EachColumnWithAndWithoutRows) {
     EXPECT_EQ(closes[line], csv.substr(field, csv.find(',', field) - field)) << line;
   }
   EXPECT_EQ(closes.size(), line);
+}
+
+TEST(RosterWarningText, EachKindWorded) {
+  const struct {
+    RosterWarning warning;
+    const char* text;
+  } kCases[] = {
+      {{RosterWarningKind::kGradeNeverFinishes, "Z", 0, 0, {"5"}},
+       "No check finishes grade \u201CZ\u201D of rider 5: the time card runs to the last check."},
+      {{RosterWarningKind::kGradeNeverFinishes, "Z", 0, 0, {"5", "6", "8"}},
+       "No check finishes grade \u201CZ\u201D of riders 5, 6 and 8: the time cards run to the "
+       "last check."},
+      {{RosterWarningKind::kGradeNeverFinishes, "", 0, 0, {"9"}},
+       "rider 9 has no grade, so no check finishes it: the time card runs to the last check."},
+      {{RosterWarningKind::kGradeNeverFinishes, "", 0, 0, {"9", "10"}},
+       "riders 9 and 10 have no grade, so no check finishes it: the time cards run to the last "
+       "check."},
+      {{RosterWarningKind::kRowOverFull, "", 4, 3, {"1", "2", "3", "4"}},
+       "Row 4 holds 4 riders, more than 3 a row (--per-row): riders 1, 2, 3 and 4."},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.text, RosterWarningText(c.warning));
+}
+
+TEST(RiderCsv, PerRiderAndCheckToTheFinish) {
+  const EventSchedule schedule = ScheduleOf(kHillEvent);
+  const RaceDay day = DayOf(schedule,
+                            "number;name;grade\n7;Ann;A\n12;\"=HYPERLINK(\"\"x\"\")\";B\n"
+                            "-5;\"+Bo, \"\"Jr\"\"\";B\n@1;Tab;Z\n",
+                            {0, 3});
+  EXPECT_EQ(
+      "number,name,grade,row,check,location,due\r\n"
+      "\"7\",\"Ann\",\"A\",\"0\",\"Start\",\"Clubhouse\",\"08:00\"\r\n"
+      "\"7\",\"Ann\",\"A\",\"0\",\"Check 1\",\"Quarry\",\"08:40\"\r\n"
+      "\"7\",\"Ann\",\"A\",\"0\",\"Check 2\",\"Ridge\",\"09:10\"\r\n"
+      "\"7\",\"Ann\",\"A\",\"0\",\"Check 3\",\"Ford\",\"09:55\"\r\n"
+      "\"12\",\"'=HYPERLINK(\"\"x\"\")\",\"B\",\"0\",\"Start\",\"Clubhouse\",\"08:00\"\r\n"
+      "\"12\",\"'=HYPERLINK(\"\"x\"\")\",\"B\",\"0\",\"Check 1\",\"Quarry\",\"08:40\"\r\n"
+      "\"12\",\"'=HYPERLINK(\"\"x\"\")\",\"B\",\"0\",\"Check 2\",\"Ridge\",\"09:10\"\r\n"
+      "\"-5\",\"'+Bo, \"\"Jr\"\"\",\"B\",\"0\",\"Start\",\"Clubhouse\",\"08:00\"\r\n"
+      "\"-5\",\"'+Bo, \"\"Jr\"\"\",\"B\",\"0\",\"Check 1\",\"Quarry\",\"08:40\"\r\n"
+      "\"-5\",\"'+Bo, \"\"Jr\"\"\",\"B\",\"0\",\"Check 2\",\"Ridge\",\"09:10\"\r\n"
+      "\"'@1\",\"Tab\",\"Z\",\"1\",\"Start\",\"Clubhouse\",\"08:01\"\r\n"
+      "\"'@1\",\"Tab\",\"Z\",\"1\",\"Check 1\",\"Quarry\",\"08:41\"\r\n"
+      "\"'@1\",\"Tab\",\"Z\",\"1\",\"Check 2\",\"Ridge\",\"09:11\"\r\n"
+      "\"'@1\",\"Tab\",\"Z\",\"1\",\"Check 3\",\"Ford\",\"09:56\"\r\n"
+      "\"'@1\",\"Tab\",\"Z\",\"1\",\"Check 4\",\"Barn\",\"10:16\"\r\n",
+      RiderCsv(day));
 }
 
 // The rows of a part of the page: every "<td>row</td>\n<td>hh:mm</td>" in it.
