@@ -142,7 +142,9 @@ trap 'rm -rf "$corpus"; wineserver -k 2>/dev/null || true' EXIT
 wineserver -p
 # The desktop too, for the run: Wine starts it for the first program that needs
 # it, handing it that program's error output, and a test's output held open by the
-# desktop kept ctest waiting on the test long after it ended.
+# desktop kept ctest waiting on the test long after it ended. A desktop no program
+# uses soon ends, so a command prompt waits on this script's end meanwhile.
+coproc desktop_user { "$wine" cmd.exe /q /k >>build-windows/build.log 2>&1; }
 "$wine" explorer.exe /desktop >>build-windows/build.log 2>&1 &
 quietly build-windows/build.log "$wine" build-windows/rallyplan_test.exe --gtest_list_tests
 run_tests windows build-windows
