@@ -587,12 +587,11 @@ int OwnOutputFile(const std::string& name) {
 
 bool WriteOutputFile(const std::string& name, const std::string& bytes, const std::string& document,
                      std::string* err) {
-  int fd = OwnOutputFile(name);
+  int fd = STDOUT_FILENO;
+  std::string target;
+  if (name != "-" && !WalkLinks(name, &target, &fd, err)) return false;
   const bool own = fd >= 0;
   if (!own) {
-    std::string target;
-    int own_file;
-    if (!WalkLinks(name, &target, &own_file, err)) return false;
     struct stat st;
     if (stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
       return ReplaceFileBeside(name, bytes, document, err);
