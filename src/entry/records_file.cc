@@ -87,20 +87,6 @@ bool ScanRecord(const std::string& text, size_t start, char separator, Scanned* 
   return true;
 }
 
-// Returns the separator of the header line beginning at `start`: the first ','
-// or ';' outside quotes, ',' when there is neither.
-char SeparatorOf(const std::string& text, size_t start) {
-  bool quoted = false;
-  for (size_t i = start; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == ',' || c == ';') return c;
-    if (IsCsvLineEnd(c)) break;
-  }
-  return ',';
-}
-
 bool IsEmptyRecord(const Scanned& record) {
   for (const std::string& value : record.values) {
     if (!value.empty()) return false;
@@ -195,14 +181,14 @@ bool ParseRecordsFile(const std::string& bytes, const std::string& name, Records
       return true;
     }
     header = Scanned();
-    if (!ScanRecord(bytes, at, SeparatorOf(bytes, at), &header, &fault, &fault_lines)) {
+    if (!ScanRecord(bytes, at, CsvSeparatorOf(bytes, at), &header, &fault, &fault_lines)) {
       return failed(line + fault_lines);
     }
     if (!IsEmptyRecord(header)) break;
     line += header.lines + (header.line_end > 0 ? 1 : 0);
     at = header.end + header.line_end;
   }
-  file->separator = SeparatorOf(bytes, at);
+  file->separator = CsvSeparatorOf(bytes, at);
   fault = FindColumns(header.values, file);
   if (!fault.empty()) return failed(line);
   file->line_end = header.line_end > 0 ? bytes.substr(header.end, header.line_end) : "\n";

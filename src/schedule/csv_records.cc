@@ -6,26 +6,6 @@
 
 namespace {
 
-// Returns the separator of the header line: the first ',' or ';' outside
-// quotes, ',' when there is neither.
-char SeparatorOf(const std::string& text, size_t start) {
-  bool quoted = false;
-  for (size_t i = start; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == ',' || c == ';') return c;
-    if (IsCsvLineEnd(c)) {
-      // A header spread over blank lines: its first line with something in it.
-      bool blank = true;
-      for (size_t k = start; k < i && blank; ++k) blank = IsCsvBlank(text[k]);
-      if (!blank) break;
-      start = i + 1;
-    }
-  }
-  return ',';
-}
-
 // Returns the line (from 1) of the byte at `offset`.
 int LineOf(const std::string& text, size_t offset) {
   int line = 1;
@@ -73,6 +53,24 @@ bool IsCsvBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsCsvLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+char CsvSeparatorOf(const std::string& text, size_t start) {
+  bool quoted = false;
+  for (size_t i = start; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == ',' || c == ';') return c;
+    if (IsCsvLineEnd(c)) {
+      // A header spread over blank lines: its first line with something in it.
+      bool blank = true;
+      for (size_t k = start; k < i && blank; ++k) blank = IsCsvBlank(text[k]);
+      if (!blank) break;
+      start = i + 1;
+    }
+  }
+  return ',';
+}
+
 std::string CsvTrimmed(const std::string& text) {
   size_t first = 0, last = text.size();
   while (first < last && IsCsvBlank(text[first])) ++first;
@@ -106,7 +104,7 @@ std::string CsvEncodingFault(const std::string& text, const char* what, int* lin
 CsvReader::CsvReader(const std::string& text)
     : text_(text),
       at_(HasByteOrderMark(text) ? sizeof kByteOrderMark - 1 : 0),
-      separator_(SeparatorOf(text, at_)) {}
+      separator_(CsvSeparatorOf(text, at_)) {}
 
 bool CsvReader::Next(CsvRecord* record, std::string* fault, int* fault_line) {
   while (at_ < text_.size()) {

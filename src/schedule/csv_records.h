@@ -13,6 +13,10 @@ bool IsCsvBlank(char c);
 // Returns true for a byte of a line end, which ends a record: LF or CR.
 bool IsCsvLineEnd(char c);
 
+// Returns the separator of the header line, the first line from `start` with
+// something in it: the first ',' or ';' outside quotes, ',' when there is neither.
+char CsvSeparatorOf(const std::string& text, size_t start);
+
 // Returns the text without the blanks (IsCsvBlank) at either end.
 std::string CsvTrimmed(const std::string& text);
 
