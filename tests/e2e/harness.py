@@ -103,6 +103,19 @@ class RallyplanTest(unittest.TestCase):
             result.stderr = result.stderr.replace(b"\r\n", b"\n")
         return result
 
+    def wait_for_output(self, stream, text, failure, timeout=30):
+        """Reads the pipe `stream` of a running program until it has shown `text`; fails the
+        test with `failure` and what was shown if the pipe ends or `timeout` seconds pass first.
+        Returns what was shown."""
+        shown = b""
+        deadline = time.time() + timeout
+        while text not in shown:
+            ready, _, _ = select.select([stream], [], [], max(0, deadline - time.time()))
+            data = os.read(stream.fileno(), 4096) if ready else b""
+            self.assertTrue(data, "%s: %r" % (failure, shown))
+            shown += data
+        return shown
+
     def console(self, result):
         return result.stdout.decode("utf-8", "replace").split("\n")
 

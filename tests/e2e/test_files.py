@@ -377,13 +377,7 @@ class TwoRuns(FilesTest):
         run = subprocess.Popen(COMMAND + [name], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, cwd=self.folder, env=self.env)
         self.addCleanup(self.stop, run)
-        shown = b""
-        deadline = time.time() + 60
-        while DATE_QUESTION.encode() not in shown:
-            ready, _, _ = select.select([run.stdout], [], [], max(0, deadline - time.time()))
-            data = os.read(run.stdout.fileno(), 4096) if ready else b""
-            self.assertTrue(data, "the first question was not asked: %r" % shown)
-            shown += data
+        self.wait_for_output(run.stdout, DATE_QUESTION.encode(), "the first question was not asked", timeout=60)
         return run
 
     @staticmethod

@@ -4,11 +4,9 @@ included; the lock may be opened only by those who may write the document, so th
 who may only read it cannot hold it and keep its owner out."""
 import fcntl
 import os
-import select
 import shutil
 import stat
 import subprocess
-import time
 
 from harness import COMMAND, stored_plan, unittest
 from test_results import RESULTS
@@ -81,13 +79,7 @@ class PrivateFileTest(SharedFolderTest):
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, cwd=self.folder, env=self.env,
                                preexec_fn=lambda: os.umask(umask))
         self.addCleanup(lambda: run.poll() is None and (run.kill(), run.communicate(timeout=30)))
-        shown = b""
-        deadline = time.time() + 30
-        while b"Event Date?" not in shown:
-            ready, _, _ = select.select([run.stdout], [], [], max(0, deadline - time.time()))
-            data = os.read(run.stdout.fileno(), 4096) if ready else b""
-            self.assertTrue(data, "the run asked nothing: %r" % shown)
-            shown += data
+        self.wait_for_output(run.stdout, b"Event Date?", "the run asked nothing")
         return run
 
 
@@ -230,7 +222,7 @@ class FifoAtTheDefaultName(PrivateFileTest):
                                    "python3", "-c", script, self.path(name)], stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE)
         self.addCleanup(lambda: reader.poll() is None and reader.kill())
-        self.assertEqual(b"open\n", reader.stdout.readline())
+        self.assertEqual(b"open\n", self.wait_for_output(reader.stdout, b"\n", "the other user's reader did not open"))
         return reader
 
 

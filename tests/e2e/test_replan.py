@@ -2,9 +2,7 @@
 everything after it worked out again."""
 import os
 import re
-import select
 import subprocess
-import time
 
 from harness import COMMAND, ON_WINE, RallyplanTest, Terminal, only_on_linux, stored_plan, unittest
 
@@ -212,11 +210,7 @@ class BadOptions(RallyplanTest):
         holder = subprocess.Popen(COMMAND + ["hill.xml"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, cwd=self.folder, env=self.env)
         self.addCleanup(lambda: holder.poll() is None and holder.kill())
-        shown, deadline = b"", time.time() + 60
-        while b"Event Date?" not in shown and time.time() < deadline:
-            ready, _, _ = select.select([holder.stdout], [], [], max(0, deadline - time.time()))
-            shown += os.read(holder.stdout.fileno(), 4096) if ready else b""
-        self.assertIn(b"Event Date?", shown, "the first run holds the lock")
+        self.wait_for_output(holder.stdout, b"Event Date?", "the first run holds the lock", timeout=60)
         bad = self.run_rallyplan("", "--check", "7", "hill.xml")
         self.assertEqual((2, "rallyplan: --check 7: 'hill.xml' has 6 checks\n"),
                          (bad.returncode, bad.stderr.decode()))

@@ -2,7 +2,6 @@
 are kept, every other question keeps its stored value, and the document is saved.
 Ctrl-C still abandons the run."""
 import os
-import select
 import signal
 import subprocess
 import time
@@ -57,13 +56,7 @@ class SessionEnd(RallyplanTest):
                 self.addCleanup(lambda: run.poll() is None and run.kill())
                 run.stdin.write(b"13 May\n")
                 run.stdin.flush()
-                shown = b""
-                deadline = time.time() + 30
-                while b"Event Title?" not in shown:
-                    ready, _, _ = select.select([run.stdout], [], [], max(0, deadline - time.time()))
-                    data = os.read(run.stdout.fileno(), 4096) if ready else b""
-                    self.assertTrue(data, "the title was not asked: %r" % shown)
-                    shown += data
+                self.wait_for_output(run.stdout, b"Event Title?", "the title was not asked")
                 # The answers' pipe stays open: the run waits for the next line.
                 run.send_signal(signal_number)
                 _, errors = run.communicate(timeout=30)

@@ -2,12 +2,10 @@
 where a link or a file may be another user's, and a lock left by another user's run;
 and what a save keeps of the file it replaces (ACL, extended attributes)."""
 import os
-import select
 import shutil
 import signal
 import stat
 import subprocess
-import time
 
 from harness import COMMAND, ON_WINE, unittest
 from test_files import OLD, START_ONLY, FilesTest, refused
@@ -151,13 +149,7 @@ class LocksOfOthers(SharedFolderTest):
                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, cwd=self.folder,
                                  env=self.env, preexec_fn=lambda: os.umask(0o077))
         # Killed while it asks its first question, holding the lock.
-        shown = b""
-        deadline = time.time() + 30
-        while b"Event Date?" not in shown:
-            ready, _, _ = select.select([first.stdout], [], [], max(0, deadline - time.time()))
-            data = os.read(first.stdout.fileno(), 4096) if ready else b""
-            self.assertTrue(data, "the first run asked nothing: %r" % shown)
-            shown += data
+        self.wait_for_output(first.stdout, b"Event Date?", "the first run asked nothing")
         first.kill()
         first.communicate(timeout=30)
         # The document's owner, whom the dead run of a member of its group must not lock out.
