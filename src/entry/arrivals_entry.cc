@@ -14,7 +14,6 @@
 #include "results/scoring_event.h"
 #include "schedule/event_schedule.h"
 #include "schedule/roster.h"
-#include "sheet/sheet_options.h"
 
 namespace {
 

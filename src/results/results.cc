@@ -26,9 +26,6 @@ namespace {
 
 constexpr char kProgram[] = "rallyplan-results";
 
-// The most rows of riders, as rallyplan-sheet lays them out.
-constexpr int kMostRows = 500;
-
 constexpr char kUsage[] =
     "usage: rallyplan-results --riders ROSTER.csv [--per-row K] [--first-row 0|1]\n"
     "                         [--late MINUTES] [--late-penalty SECONDS]\n"

@@ -26,6 +26,10 @@ struct RosterPlacement {
   int last_row = 999;
 };
 
+// The most rows of riders a sheet lays out, and the results read: more than
+// eight hours of starts at a row a minute, which no one-day event has.
+constexpr int kMostRows = 500;
+
 // The largest roster read, and the most riders it may hold: no more than the
 // due-time bound of the cards lets through (a start and a check for each), and
 // room for many columns beside the riders' own.

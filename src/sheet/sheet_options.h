@@ -5,6 +5,7 @@
 #include <string>
 
 #include "schedule/event_schedule.h"
+#include "schedule/roster.h"
 
 // rows < 0 means no per-row sections.
 struct SheetOptions {
@@ -18,10 +19,6 @@ struct SheetOptions {
   std::string document;
   std::string output;  // empty: beside the document
 };
-
-// The most rows of riders a sheet lays out: more than eight hours of starts at
-// a row a minute, which no one-day event has.
-constexpr int kMostRows = 500;
 
 // The most due times (checks, the start included, times rows) the crew sheets
 // and rider cards may hold, so that the sheet's size stays within what a
