@@ -143,6 +143,35 @@ TEST(OptionParser, ALoneDashWhereNoOperandMayBeOne) {
   EXPECT_EQ(std::vector<std::string>{"-"}, operands);
 }
 
+TEST(OptionParser, BoundedNumbers) {
+  // Digits only, at most nine of them, within the bounds; the value kept otherwise.
+  struct Case {
+    const char* text;
+    bool taken;
+    int value;
+  };
+  const Case kCases[] = {
+      {"0", true, 0},           {"60", true, 60},          {"0060", true, 60},
+      {"1440", true, 1440},     {"1441", false, 7},        {"", false, 7},
+      {"-1", false, 7},         {"+5", false, 7},          {" 5", false, 7},
+      {"5 ", false, 7},         {"1e3", false, 7},         {"000000060", true, 60},
+      {"0000000060", false, 7}, {"99999999999", false, 7},
+  };
+  const OptionSpec spec = {0, "--late", 0, true};
+  for (const Case& c : kCases) {
+    const GivenOption given = {&spec, "--late", c.text};
+    int value = 7;
+    std::string err;
+    EXPECT_EQ(c.taken, TakeBoundedNumber(given, 0, 1440, &value, &err)) << c.text;
+    EXPECT_EQ(c.value, value) << c.text;
+    EXPECT_EQ(c.taken
+                  ? ""
+                  : std::string("--late takes a whole number from 0 to 1440, not '") + c.text + "'",
+              err)
+        << c.text;
+  }
+}
+
 TEST(OptionParser, UsageErrorText) {
   EXPECT_EQ("rallyplan-sheet: unknown option '-x'\nTry 'rallyplan-sheet --help'.\n",
             UsageErrorText("rallyplan-sheet", "unknown option '-x'"));

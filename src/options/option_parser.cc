@@ -1,6 +1,7 @@
 // The command lines of the programs, read as GNU programs read theirs.
 #include "options/option_parser.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -119,4 +120,18 @@ std::string OptionFaultText(const OptionFault& fault) {
 std::string UsageErrorText(const std::string& program, const std::string& why) {
   // One line and a pointer to the help, as GNU programs answer a wrong option.
   return program + ": " + why + "\nTry '" + program + " --help'.\n";
+}
+
+bool TakeBoundedNumber(const GivenOption& given, int low, int high, int* value, std::string* err) {
+  const char* const text = given.value.c_str();
+  bool plain = *text != '\0' && strlen(text) <= 9;
+  for (const char* p = text; plain && *p; ++p) plain = *p >= '0' && *p <= '9';
+  const long number = plain ? strtol(text, nullptr, 10) : 0;
+  if (!plain || number < low || number > high) {
+    *err = given.name + " takes a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + ", not '" + given.value + "'";
+    return false;
+  }
+  *value = static_cast<int>(number);
+  return true;
 }

@@ -107,6 +107,11 @@ std::string OptionFaultText(const OptionFault& fault);
 // program ends with kUsageStatus after writing them.
 std::string UsageErrorText(const std::string& program, const std::string& why);
 
+// Takes the value of `given` as a plain decimal number within [low, high] into
+// *value. Returns false for anything else (a sign, a space, too many digits),
+// with "NAME takes a whole number from LOW to HIGH, not 'VALUE'" in *err.
+bool TakeBoundedNumber(const GivenOption& given, int low, int high, int* value, std::string* err);
+
 // The exit status of a command line that cannot be run.
 constexpr int kUsageStatus = 2;
 

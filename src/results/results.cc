@@ -4,8 +4,6 @@
 #include "results/results.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "document/event_file.h"
@@ -131,18 +129,6 @@ constexpr NumberOption kNumberOptions[] = {
 static_assert(sizeof kNumberOptions / sizeof kNumberOptions[0] == kEarlyPenaltyOption + 1,
               "a number option for each of the table's first options");
 
-// Reads a plain decimal number within [low, high]; false for anything else.
-bool ReadBounded(const char* text, int low, int high, int* value) {
-  if (*text == '\0' || strlen(text) > 9) return false;
-  for (const char* p = text; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-  }
-  const long number = strtol(text, nullptr, 10);
-  if (number < low || number > high) return false;
-  *value = static_cast<int>(number);
-  return true;
-}
-
 // Takes one option other than the help and the version. Returns false with why in *err.
 bool TakeOption(const GivenOption& given, ResultsOptions* options, std::string* err) {
   const int id = given.spec->id;
@@ -189,12 +175,7 @@ bool TakeOption(const GivenOption& given, ResultsOptions* options, std::string* 
       break;
   }
   const NumberOption& number = kNumberOptions[id];
-  if (!ReadBounded(value.c_str(), number.low, number.high, number.field(options))) {
-    *err = given.name + " takes a whole number from " + std::to_string(number.low) + " to " +
-           std::to_string(number.high) + ", not '" + value + "'";
-    return false;
-  }
-  return true;
+  return TakeBoundedNumber(given, number.low, number.high, number.field(options), err);
 }
 
 // A message line, quoting names and fields from outside: their control

@@ -3,8 +3,6 @@
 #include "sheet/sheet.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -120,18 +118,6 @@ constexpr NumberOption kNumberOptions[] = {
 static_assert(sizeof kNumberOptions / sizeof kNumberOptions[0] == kPerRowOption + 1,
               "a number option for each of the table's first options");
 
-// Reads a plain decimal number within [low, high]; false for anything else.
-bool ReadBounded(const char* text, int low, int high, int* value) {
-  if (*text == '\0' || strlen(text) > 9) return false;
-  for (const char* p = text; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-  }
-  const long number = strtol(text, nullptr, 10);
-  if (number < low || number > high) return false;
-  *value = static_cast<int>(number);
-  return true;
-}
-
 // Takes one option other than the help and the version into *options. Returns
 // false with why in *err when its value is not one it takes.
 bool TakeSheetOption(const GivenOption& given, SheetOptions* options, std::string* err) {
@@ -146,12 +132,7 @@ bool TakeSheetOption(const GivenOption& given, SheetOptions* options, std::strin
     return !options->riders.empty();
   }
   const NumberOption& number = kNumberOptions[id];
-  if (!ReadBounded(given.value.c_str(), number.low, number.high, number.field(options))) {
-    *err = given.name + " takes a whole number from " + std::to_string(number.low) + " to " +
-           std::to_string(number.high) + ", not '" + given.value + "'";
-    return false;
-  }
-  return true;
+  return TakeBoundedNumber(given, number.low, number.high, number.field(options), err);
 }
 
 // Takes the document's name and the output's from the operands, once the rows
