@@ -72,6 +72,15 @@ void SyncDirectory(const std::string& directory) {
   }
 }
 
+// The read, write and execute bits of one ACL entry.
+mode_t BitsOf(acl_entry_t entry) {
+  acl_permset_t permissions;
+  if (acl_get_permset(entry, &permissions) != 0) return 0;
+  return (acl_get_perm(permissions, ACL_READ) == 1 ? 04 : 0) |
+         (acl_get_perm(permissions, ACL_WRITE) == 1 ? 02 : 0) |
+         (acl_get_perm(permissions, ACL_EXECUTE) == 1 ? 01 : 0);
+}
+
 // The permission bits the access ACL `acl` gives the file's group, as the
 // group's own entry and the mask allow them together.
 mode_t GroupBitsOf(acl_t acl) {
@@ -80,13 +89,9 @@ mode_t GroupBitsOf(acl_t acl) {
   for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &entry) == 1;
        which = ACL_NEXT_ENTRY) {
     acl_tag_t tag;
-    acl_permset_t permissions;
-    if (acl_get_tag_type(entry, &tag) != 0 || acl_get_permset(entry, &permissions) != 0) continue;
-    const mode_t bits = (acl_get_perm(permissions, ACL_READ) == 1 ? 04 : 0) |
-                        (acl_get_perm(permissions, ACL_WRITE) == 1 ? 02 : 0) |
-                        (acl_get_perm(permissions, ACL_EXECUTE) == 1 ? 01 : 0);
-    if (tag == ACL_GROUP_OBJ) group = bits;
-    if (tag == ACL_MASK) mask = bits;
+    if (acl_get_tag_type(entry, &tag) != 0) continue;
+    if (tag == ACL_GROUP_OBJ) group = BitsOf(entry);
+    if (tag == ACL_MASK) mask = BitsOf(entry);
   }
   return (group & mask) << 3;
 }
@@ -220,14 +225,6 @@ enum class Carried { kReadAndWrite, kToWriters };
 mode_t Carry(mode_t bits, Carried carried) {
   if (carried == Carried::kReadAndWrite) return bits & 06;
   return (bits & 02) ? 06 : 0;
-}
-
-mode_t BitsOf(acl_entry_t entry) {
-  acl_permset_t permissions;
-  if (acl_get_permset(entry, &permissions) != 0) return 0;
-  return (acl_get_perm(permissions, ACL_READ) == 1 ? 04 : 0) |
-         (acl_get_perm(permissions, ACL_WRITE) == 1 ? 02 : 0) |
-         (acl_get_perm(permissions, ACL_EXECUTE) == 1 ? 01 : 0);
 }
 
 // One entry of an access ACL: whom it names and what it lets them do, as the
