@@ -520,13 +520,14 @@ bool ReplaceFile(const std::string& name, const std::string& bytes, const std::s
   if (!ResolveLinks(name, &target, err)) return false;
   // Never a regular file renamed over a FIFO or a device (as root, /dev/null).
   struct stat st;
-  if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
     *err = "it is not a regular file";
     return false;
   }
   // A rename would replace a file the organiser made read-only; writing in
   // place would fail, so the save fails as that would.
-  if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) {
+  if (exists && access(target.c_str(), W_OK) != 0) {
     *err = strerror(EACCES);
     return false;
   }
