@@ -24,11 +24,11 @@ std::string Question(std::string text) {
 
 std::string MinuteText(long long minute) { return ClockText(MinuteOfDay(minute)); }
 
-// The time a rider's records here hold: the first that is not empty, "" when
-// all are (no arrival); *entered false when there are none.
-std::string StoredTime(const EntryRider& rider, const RecordsFile& file, bool* entered) {
-  *entered = !rider.lines.empty();
-  for (const size_t line : rider.lines) {
+// The time a rider's records here (`lines`) hold: the first that is not empty,
+// "" when all are (no arrival); *entered false when there are none.
+std::string StoredTime(const std::vector<size_t>& lines, const RecordsFile& file, bool* entered) {
+  *entered = !lines.empty();
+  for (const size_t line : lines) {
     if (!file.lines[line].time.empty()) return file.lines[line].time;
   }
   return "";
@@ -36,19 +36,20 @@ std::string StoredTime(const EntryRider& rider, const RecordsFile& file, bool* e
 
 // Says so when the rider's records here hold different times: the answer
 // replaces them all.
-void MentionDifferentTimes(const EntryRider& rider, const RecordsFile& file) {
+void MentionDifferentTimes(const std::string& number, const std::vector<size_t>& lines,
+                           const RecordsFile& file) {
   std::string listed;
   bool differ = false;
-  for (const size_t line : rider.lines) {
+  for (const size_t line : lines) {
     const RecordLine& record = file.lines[line];
-    if (record.time != file.lines[rider.lines[0]].time) differ = true;
+    if (record.time != file.lines[lines[0]].time) differ = true;
     if (!listed.empty()) listed += ", ";
     listed += (record.time.empty() ? std::string("none") : record.time) + " (line " +
               std::to_string(record.line) + ")";
   }
   if (!differ) return;
-  PrintLine({" Rider ", rider.number, " has ", std::to_string(rider.lines.size()),
-             " arrivals here: ", listed, "; the answer replaces them all."});
+  PrintLine({" Rider ", number, " has ", std::to_string(lines.size()), " arrivals here: ", listed,
+             "; the answer replaces them all."});
 }
 
 // Returns the arrival minute a time read as `milliseconds` gives the rider: its
@@ -84,12 +85,10 @@ struct Dialogue {
   // stores it. Returns false when input ended (nothing stored) or the save failed.
   bool Ask(size_t index, bool* ended) {
     const EntryRider& rider = check.riders[index];
-    EntryRider now = rider;
-    now.lines = lines[index];
     bool entered = false;
-    std::string value = StoredTime(now, *file, &entered);
+    std::string value = StoredTime(lines[index], *file, &entered);
     if (!entered && index < check.expected) value = MinuteText(rider.due);
-    MentionDifferentTimes(now, *file);
+    MentionDifferentTimes(rider.number, lines[index], *file);
     // The roster's number shown as the messages show outside text, never raw.
     const std::string question = Question("Rider " + VisibleText(rider.number) + kArrivedAt);
     for (;;) {
@@ -165,7 +164,7 @@ EntrySummary SummarizeArrivals(const EntryCheck& check, const RecordsFile& file)
   for (size_t i = 0; i < check.riders.size(); ++i) {
     const EntryRider& rider = check.riders[i];
     bool entered = false;
-    const std::string time = StoredTime(rider, file, &entered);
+    const std::string time = StoredTime(rider.lines, file, &entered);
     if (i >= check.expected) {
       if (!time.empty()) ++summary.not_expected;
       continue;
