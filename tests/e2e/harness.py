@@ -12,6 +12,11 @@ import urllib.parse
 
 # The program, with the emulator in front of it when it is the Windows build.
 COMMAND = shlex.split(os.environ.get("RALLYPLAN", os.path.join(os.path.dirname(__file__), "../../build/rallyplan")))
+# Its companions, likewise.
+SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET",
+                                   os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet")))
+RESULTS = shlex.split(os.environ.get("RALLYPLAN_RESULTS",
+                                     os.path.join(os.path.dirname(__file__), "../../build/rallyplan-results")))
 ON_WINE = os.environ.get("RALLYPLAN_PLATFORM") == "wine"
 only_on_linux = unittest.skipIf(ON_WINE, "needs the Linux build")
 

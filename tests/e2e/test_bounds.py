@@ -3,16 +3,11 @@ read, a roster past 64 MiB or 500,000 riders is refused before it fills the memo
 running out of memory anywhere ends a program with one line and status 1."""
 import os
 import resource
-import shlex
 import subprocess
 
-from harness import COMMAND, RallyplanTest, only_on_linux, unittest
+from harness import COMMAND, RESULTS, SHEET, RallyplanTest, only_on_linux, unittest
 from test_files import START_ONLY
 
-SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET",
-                                   os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet")))
-RESULTS = shlex.split(os.environ.get("RALLYPLAN_RESULTS",
-                                     os.path.join(os.path.dirname(__file__), "../../build/rallyplan-results")))
 LIMIT = 256 << 20
 TOO_LARGE = "it is larger than 256 MiB, more than any event holds"
 

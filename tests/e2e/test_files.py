@@ -3,19 +3,14 @@ a save replaces through links, what it keeps, and two runs on one document."""
 import os
 import re
 import select
-import shlex
 import shutil
 import signal
 import stat
 import subprocess
 import time
 
-from harness import COMMAND, ON_WINE, RallyplanTest, unittest
+from harness import COMMAND, ON_WINE, RESULTS, SHEET, RallyplanTest, unittest
 
-SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET",
-                                   os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet")))
-RESULTS = shlex.split(os.environ.get("RALLYPLAN_RESULTS",
-                                     os.path.join(os.path.dirname(__file__), "../../build/rallyplan-results")))
 
 # Date, title and series left empty, start at 8:30, no start location, no checks.
 START_ONLY = ["", "", "", "8:30", "", ""]

@@ -4,15 +4,11 @@ import html.parser
 import io
 import os
 import re
-import shlex
 import subprocess
 
-from harness import ON_WINE, RallyplanTest, only_on_linux, stored_plan, unittest
+from harness import ON_WINE, SHEET, RallyplanTest, only_on_linux, stored_plan, unittest
 from test_format import SAMPLE
 
-# The program, with the emulator in front of it when it is the Windows build.
-SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET",
-                                   os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet")))
 VERSION = os.environ.get("RALLYPLAN_VERSION", "")
 # The Linux build's program, for comparing the Windows one with it.
 LINUX_SHEET = os.environ.get("RALLYPLAN_LINUX_SHEET", "")

@@ -1,16 +1,13 @@
 """Where rallyplan-sheet writes: a FIFO, a device or standard output is written into as
 it is; only a regular file is replaced through a temporary file."""
 import os
-import shlex
 import stat
 import subprocess
 import threading
 
-from harness import RallyplanTest, only_on_linux, unittest
+from harness import SHEET, RallyplanTest, only_on_linux, unittest
 from test_files import OLD
 
-SHEET = shlex.split(os.environ.get("RALLYPLAN_SHEET",
-                                   os.path.join(os.path.dirname(__file__), "../../build/rallyplan-sheet")))
 
 
 def null_device(test):
