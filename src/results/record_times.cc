@@ -54,6 +54,16 @@ bool Sexagesimal(const std::string& text, size_t* at, long long* value) {
   return Digits(text, at, 2, 2, value) && *value < 60;
 }
 
+// Appends the first `decimals` digits of the fraction of a second of `size`
+// milliseconds, after a point; nothing for none.
+void AppendFraction(long long size, int decimals, std::string* out) {
+  if (decimals <= 0) return;
+  char fraction[8];
+  snprintf(fraction, sizeof fraction, "%03lld", size % 1000);
+  *out += '.';
+  out->append(fraction, static_cast<size_t>(decimals));
+}
+
 }  // namespace
 
 bool ReadTimeOfDay(const std::string& given, bool fraction, long long* milliseconds) {
@@ -121,12 +131,7 @@ std::string SecondsText(long long milliseconds, int decimals) {
   const bool negative = milliseconds < 0;
   const long long size = negative ? -milliseconds : milliseconds;
   std::string out = (negative ? "-" : "") + std::to_string(size / 1000);
-  if (decimals > 0) {
-    char fraction[8];
-    snprintf(fraction, sizeof fraction, "%03lld", size % 1000);
-    out += '.';
-    out.append(fraction, static_cast<size_t>(decimals));
-  }
+  AppendFraction(size, decimals, &out);
   return out;
 }
 
@@ -142,11 +147,6 @@ std::string RideTimeText(long long milliseconds, int decimals) {
     snprintf(text, sizeof text, "%s%lld:%02lld", negative ? "-" : "", seconds / 60, seconds % 60);
   }
   std::string out = text;
-  if (decimals > 0) {
-    char fraction[8];
-    snprintf(fraction, sizeof fraction, "%03lld", size % 1000);
-    out += '.';
-    out.append(fraction, static_cast<size_t>(decimals));
-  }
+  AppendFraction(size, decimals, &out);
   return out;
 }
