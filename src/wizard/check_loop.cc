@@ -157,11 +157,11 @@ void RunCheckLoop(TiXmlHandle checks, const CheckWalk& walk, CheckLoopState* sta
     const int km = NumberIn(distance);
     if (walk.split_first_leg && check.ToElement() == first) SplitLeg(check, km);
     const int minutes = ExchangeSpeedAndTime(check, km);
-    WalkTotals walk = {state->total_distance, state->total_minutes, state->clock};
-    StepWalk(km, minutes, &walk);
-    state->total_distance = walk.distance;
-    state->total_minutes = walk.minutes;
-    state->clock = walk.clock;
+    WalkTotals totals = {state->total_distance, state->total_minutes, state->clock};
+    StepWalk(km, minutes, &totals);
+    state->total_distance = totals.distance;
+    state->total_minutes = totals.minutes;
+    state->clock = totals.clock;
     const std::string open = ClockText(state->clock);
     ReplaceText(check, kOpen, open);
     PrintLine({" Check opens at ", open});
