@@ -576,8 +576,6 @@ void Grades(const EventSchedule& s, HtmlPage* page) {
 
 constexpr int kDueColumns = 6;
 
-// The crew's sheet of one post: its times and a table of every row, the rows
-// running down six columns of row and due time.
 // The crew's times: opening, the last row's due time, closing.
 void CrewTimes(const Post& post, const SheetOptions& options, HtmlPage* page) {
   page->Raw("<p class=\"crew-times\">Opens <strong>");
