@@ -176,14 +176,15 @@ TEST_F(ArrivalsDialogueTest, AFailedSaveEndsTheDialogueSayingWhatWasKept) {
 TEST(ArrivalsSummary, CountsEachRiderByTheMinuteNearestItsDueTime) {
   // One rider due at 00:01 the day after the start (23:50): a time is taken as
   // its occurrence nearest the due time, so 23:59 is two minutes early and
-  // 00:05 four late; seconds are dropped, so 00:01:59 is on the minute.
+  // 00:05 four late; seconds are dropped, so 00:01:59 is on the minute. 23:50
+  // is before the rider's start at 23:51, which the results do not count.
   const struct {
     const char* time;  // null: no record of the rider at all
     int on_minute, early, late, no_arrival, not_entered;
   } kCases[] = {
       {"00:01", 1, 0, 0, 0, 0},      {"00:01:59", 1, 0, 0, 0, 0}, {"23:59", 0, 1, 0, 0, 0},
       {"00:05", 0, 0, 1, 0, 0},      {"", 0, 0, 0, 1, 0},         {nullptr, 0, 0, 0, 0, 1},
-      {"not a time", 0, 0, 0, 0, 1},
+      {"not a time", 0, 0, 0, 0, 1}, {"23:50", 0, 0, 0, 0, 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.time ? c.time : "(none)");

@@ -178,6 +178,9 @@ EntrySummary SummarizeArrivals(const EntryCheck& check, const RecordsFile& file)
       // A time typed into the file by hand that does not read: the results
       // name it as a problem.
       ++summary.not_entered;
+    } else if (ArrivalMinute(rider, milliseconds) < rider.start) {
+      // One before the rider's start, as the dialogue refuses it: a problem too.
+      ++summary.not_entered;
     } else {
       const long long minute = ArrivalMinute(rider, milliseconds);
       if (minute == rider.due) ++summary.on_minute;
