@@ -56,10 +56,6 @@ TEST(RiderParts, CardAndStartListEscapeWhatTheRosterSays) {
             cards.find("<p class=\"late\">Late limit: 45 minutes after each due time.</p>"));
 }
 
-}  // namespace
-
-namespace {
-
 // The leg cells of a card, in order: the text of each row's third cell.
 std::vector<std::string> LegCells(const std::string& card) {
   std::vector<std::string> cells;
@@ -89,10 +85,6 @@ TEST(RiderParts, CardsShowEveryLegsKmAndAllowance) {
   EXPECT_NE(std::string::npos, cards.find("<td class=\"due\">08:40</td>"));
   EXPECT_NE(std::string::npos, cards.find("<td class=\"due\">08:01</td>"));
 }
-
-}  // namespace
-
-namespace {
 
 TEST(RiderParts, EveryGradeOfAFinishHasItOnItsCard) {
   const EventSchedule schedule = ScheduleOf(
