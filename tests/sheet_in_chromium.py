@@ -50,13 +50,9 @@ def chromium(args, workdir):
     return browser.run(args, workdir, timeout=180)
 
 
-def with_script(sheet, script, path):
-    browser.with_script(sheet, script, path)
-
-
 def check_layout(name, sheet, work):
     probe = os.path.join(work, name + "-probe.html")
-    with_script(sheet, PROBE, probe)
+    browser.with_script(sheet, PROBE, probe)
     dom = chromium(["--dump-dom", "file://" + probe], work).stdout.decode()
     found = re.search(r'data-probe="(\d+) (\d+) (\d+) (\d+)"', dom)
     if not found:
@@ -143,10 +139,7 @@ def main():
                 parts += [("time-cards", "section.time-cards"), ("start-list", "section.start-list"),
                           ("start-index", "section.start-index")]
             for part, selector in parts:
-                shown = os.path.join(work, "%s-%s.html" % (name, part))
-                with_script(sheet, SHOW % selector, shown)
-                chromium(["--screenshot=" + os.path.join(output, "%s-%s.png" % (name, part)),
-                          "file://" + shown], work)
+                browser.screenshot(sheet, os.path.join(output, "%s-%s.png" % (name, part)), work, SHOW % selector)
         print("Screenshots, PDFs and printed pages in %s" % output)
     finally:
         shutil.rmtree(work, ignore_errors=True)
