@@ -6,8 +6,7 @@ import io
 import re
 import subprocess
 
-from harness import unittest
-from test_results import RESULTS
+from harness import RESULTS, SHEET, unittest
 from test_riders import RiderTest, roster_bytes
 from test_sheet import Tables, sheet_text
 
@@ -73,7 +72,6 @@ class HostileRoster(RiderTest):
                 self.assertIn(b"'+A", data)
 
     def sheet_command(self, *args):
-        from test_sheet import SHEET
         return SHEET + list(args)
 
 

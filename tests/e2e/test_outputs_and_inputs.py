@@ -5,8 +5,8 @@ and rallyplan-results of its document, roster and records files."""
 import os
 import subprocess
 
-from harness import ON_WINE, only_on_linux, unittest
-from test_results import RESULTS, ResultsTest
+from harness import ON_WINE, RESULTS, SHEET, only_on_linux, unittest
+from test_results import ResultsTest
 from test_riders import ARGS, ROSTER, RiderTest, roster_bytes
 
 ROSTER_BYTES = roster_bytes(ROSTER)
@@ -82,7 +82,6 @@ class SheetOverAnInput(RiderTest):
         self.assertIn(b"Night Trial", self.read("out.html"))
 
     def sheet_command(self):
-        from test_sheet import SHEET
         return SHEET
 
 

@@ -8,9 +8,7 @@ import shutil
 import stat
 import subprocess
 
-from harness import COMMAND, stored_plan, unittest
-from test_results import RESULTS
-from test_sheet import SHEET
+from harness import COMMAND, RESULTS, SHEET, stored_plan, unittest
 from test_shared_folders import DAEMON, NOBODY, ROOT, USERS, SharedFolderTest
 
 LOCK = ".plan.xml.rallyplan-lock"

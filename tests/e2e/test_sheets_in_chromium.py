@@ -8,8 +8,7 @@ import subprocess
 import tempfile
 
 import chromium
-from harness import stored_plan, unittest
-from test_sheet import SHEET
+from harness import SHEET, stored_plan, unittest
 
 FINISH = {"Sportsman": 2, "Veteran": 3, "Expert": 6, "Clubman": 6}
 CHECKS = 7  # the start and six checks
